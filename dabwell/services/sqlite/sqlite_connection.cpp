@@ -1,0 +1,86 @@
+#include "services/sqlite/sqlite_connection.h"
+
+#include "services/sqlite/sqlite_session.h"
+
+#include <QPromise>
+
+SqliteConnection::SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate)
+    : m_path(path)
+    , m_version(version)
+    , m_onCreate(std::move(onCreate))
+{
+    m_thread.setMaxThreadCount(1);
+    m_thread.setExpiryTimeout(-1);
+    m_thread.setObjectName(QStringLiteral("SQLite ") + path);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    m_thread.waitForDone();
+    m_session.reset();
+}
+
+QString SqliteConnection::path() const
+{
+    return m_path;
+}
+
+template<class T>
+QFuture<T> SqliteConnection::schedule(std::function<T(SqliteSession &)> work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    // The destructor waits for every queued operation, so `this` outlives each of them.
+    m_thread.start([this, promise, work = std::move(work)] {
+        try {
+            if constexpr (std::is_void_v<T>)
+                work(session());
+            else
+                promise->addResult(work(session()));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+SqliteSession &SqliteConnection::session()
+{
+    if (!m_session)
+        m_session = SqliteSession::open(m_path, m_version, m_onCreate);
+    return *m_session;
+}
+
+QFuture<void> SqliteConnection::execute(const QString &sql, const QVariantList &arguments)
+{
+    return schedule<void>([sql, arguments](SqliteSession &db) { db.execute(sql, arguments); });
+}
+
+QFuture<qint64> SqliteConnection::insert(const QString &sql, const QVariantList &arguments)
+{
+    return schedule<qint64>([sql, arguments](SqliteSession &db) { return db.insert(sql, arguments); });
+}
+
+QFuture<int> SqliteConnection::update(const QString &sql, const QVariantList &arguments)
+{
+    return schedule<int>([sql, arguments](SqliteSession &db) { return db.update(sql, arguments); });
+}
+
+QFuture<int> SqliteConnection::remove(const QString &table, const QString &where, const QVariantList &whereArguments)
+{
+    return schedule<int>([table, where, whereArguments](SqliteSession &db) {
+        return db.remove(table, where, whereArguments);
+    });
+}
+
+QFuture<QList<SqliteRow>> SqliteConnection::queryTable(const QString &table)
+{
+    return schedule<QList<SqliteRow>>([table](SqliteSession &db) { return db.queryTable(table); });
+}
+
+QFuture<void> SqliteConnection::transaction(std::function<void(SqliteExecutor &)> unit)
+{
+    return schedule<void>([unit = std::move(unit)](SqliteSession &db) { db.transaction(unit); });
+}

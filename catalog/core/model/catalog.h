@@ -1,0 +1,38 @@
+#pragma once
+
+#include "catalog_entries.h"
+
+#include <QHash>
+#include <QList>
+
+// The whole catalogue, read-only once built. Lists come back in the order the server answers.
+class Catalog
+{
+public:
+    Catalog(QList<CatalogBook> books, QList<CatalogPicture> pictures);
+
+    const CatalogBook *book(qint64 id) const;
+    const CatalogPicture *picture(qint64 id) const;
+
+    QList<const CatalogBook *> topLevelBooks() const;
+    QList<const CatalogBook *> books(const QList<qint64> &ids) const;
+    QList<const CatalogPicture *> pictures(const QList<qint64> &ids) const;
+
+    QList<const CatalogPicture *> newestPictures() const { return m_newest; }
+    QList<const CatalogPicture *> popularPictures() const { return m_popular; }
+    // Pictures whose names (or book names) contain every word of the text, newest first.
+    // A text without words matches nothing.
+    QList<const CatalogPicture *> searchPictures(const QString &text) const;
+
+    qsizetype pictureCount() const { return m_pictures.size(); }
+    qsizetype bookCount() const { return m_books.size(); }
+
+private:
+    QList<CatalogBook> m_books;
+    QList<CatalogPicture> m_pictures;
+    QHash<qint64, qsizetype> m_bookIndex;
+    QHash<qint64, qsizetype> m_pictureIndex;
+    QList<qint64> m_topLevelIds;
+    QList<const CatalogPicture *> m_newest;
+    QList<const CatalogPicture *> m_popular;
+};

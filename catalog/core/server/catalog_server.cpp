@@ -1,0 +1,60 @@
+#include "catalog_server.h"
+
+#include "api/catalog_router.h"
+#include "server_origin.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QSslConfiguration>
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    const char *name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return name ? QByteArray(name).toUpper() : QByteArrayLiteral("UNKNOWN");
+}
+
+} // namespace
+
+CatalogServer::CatalogServer(const CatalogRouter &router, const QSslConfiguration &tls, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_router(router)
+{
+    sslSetup(tls);
+}
+
+quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
+{
+    const quint16 listening = listen(address, port);
+    if (listening != 0)
+        m_origin = serverOrigin(address, listening);
+    return listening;
+}
+
+bool CatalogServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QUrl url = request.url();
+    const CatalogRequest routed{methodName(request.method()), url.path(QUrl::FullyEncoded), QUrlQuery(url), m_origin};
+    const CatalogReply reply = m_router.route(routed);
+
+    QHttpServerResponder responder = makeResponder(request, socket);
+    const auto status = QHttpServerResponder::StatusCode(reply.status);
+    if (reply.status == 405)
+        responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Allow", "GET"}}, status);
+    else
+        responder.write(reply.body, reply.contentType, status);
+
+    const QString target = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
+    emit requestServed(QStringLiteral("%1 %2 %3 %4 bytes")
+                           .arg(QString::fromLatin1(routed.method), target)
+                           .arg(reply.status)
+                           .arg(reply.body.size()));
+    return true;
+}
+
+void CatalogServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}

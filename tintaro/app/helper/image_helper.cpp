@@ -1,0 +1,44 @@
+#include "app/helper/image_helper.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+// Beyond 2^53 a double no longer tells one integer from the next.
+constexpr double largestExactInteger = 9007199254740992.0;
+
+std::optional<qint64> integerValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        // JSON decoders give every number as a double; 1e2 and 100.0 are integers too.
+        const double number = value.toDouble();
+        if (std::trunc(number) != number || std::fabs(number) > largestExactInteger)
+            return std::nullopt;
+        return qint64(number);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+QByteArray ImageHelper::getImageBinary(const QVariantList &values)
+{
+    QByteArray bytes(values.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const std::optional<qint64> value = integerValue(values.at(i));
+        if (!value) {
+            throw ImageBinaryError("Element " + std::to_string(i) + " of the picture is not an integer: "
+                                   + values.at(i).toString().left(40).toStdString());
+        }
+        bytes[i] = char(quint8(*value & 0xff));
+    }
+    return bytes;
+}

@@ -1,0 +1,148 @@
+#include "app/providers/draft_image_provider.h"
+
+#include "app/helper/draft_picture_text.h"
+#include "app/helper/time_text.h"
+#include "platform/sqlite.h"
+
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+const QString databaseFileName = QStringLiteral("draft-image-db");
+constexpr int schemaVersion = 1;
+const QString table = QStringLiteral("DraftImage");
+const QString createStatement = QStringLiteral(
+    "Create TABLE DraftImage (id INTEGER PRIMARY KEY, image TEXT, created_at TEXT, updated_at TEXT)");
+const QString insertStatement = QStringLiteral(
+    "INSERT Into DraftImage (id, image, created_at, updated_at) VALUES (?,?,?,?)");
+const QString updateStatement = QStringLiteral("UPDATE DraftImage SET image = ?, updated_at = ? WHERE id = ?");
+
+std::shared_ptr<SqliteDatabase> &sharedDatabase()
+{
+    static std::shared_ptr<SqliteDatabase> database;
+    return database;
+}
+
+// An absent text is stored as NULL, an empty one as ''.
+QVariant column(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariantList insertArguments(const DraftImage &draft)
+{
+    return {draft.id, column(draft.image), column(draft.createTime), column(draft.updateTime)};
+}
+
+QVariantList updateArguments(const DraftImage &draft)
+{
+    return {column(draft.image), column(draft.updateTime), draft.id};
+}
+
+void writeDraft(SqliteExecutor &db, const DraftImage &draft)
+{
+    if (db.update(updateStatement, updateArguments(draft)) > 0)
+        return;
+    DraftImage created = draft;
+    created.createTime = TimeText::now();
+    created.updateTime = QString();
+    db.insert(insertStatement, insertArguments(created));
+}
+
+// Runs operation on the shared database; a failure to reach the database (no SQLite service)
+// fails the returned future like any database error.
+template<class T, class Operation>
+QFuture<T> onDatabase(DraftImageProvider &provider, Operation operation)
+{
+    try {
+        return operation(*provider.database());
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<T>(std::current_exception());
+    }
+}
+} // namespace
+
+DraftImageProvider &DraftImageProvider::instance()
+{
+    static DraftImageProvider provider;
+    return provider;
+}
+
+std::shared_ptr<SqliteDatabase> DraftImageProvider::database()
+{
+    std::shared_ptr<SqliteDatabase> &database = sharedDatabase();
+    if (!database)
+        database = initDB();
+    return database;
+}
+
+std::shared_ptr<SqliteDatabase> DraftImageProvider::initDB()
+{
+    const QString path = QDir(Services::sqlite().defaultDatabaseDirectory()).filePath(databaseFileName);
+    return Services::sqlite().openDatabase(path, schemaVersion, &DraftImageProvider::_createDB);
+}
+
+void DraftImageProvider::_createDB(SqliteExecutor &db, int)
+{
+    db.execute(createStatement);
+}
+
+QFuture<QList<DraftImage>> DraftImageProvider::getAllDraftImages()
+{
+    return onDatabase<QList<DraftImage>>(*this, [](SqliteDatabase &db) {
+        // The continuation uses nothing but the rows it is given.
+        return db.queryTable(table).then([](const QList<SqliteRow> &rows) {
+            QList<DraftImage> drafts;
+            drafts.reserve(rows.size());
+            for (const SqliteRow &row : rows)
+                drafts.append(DraftImage::fromMap(row));
+            return drafts;
+        });
+    });
+}
+
+QFuture<qint64> DraftImageProvider::insertDraftImage(const DraftImage &draft)
+{
+    return onDatabase<qint64>(*this, [&](SqliteDatabase &db) {
+        return db.insert(insertStatement, insertArguments(draft));
+    });
+}
+
+QFuture<int> DraftImageProvider::updateDraftImage(const DraftImage &draft)
+{
+    return onDatabase<int>(*this, [&](SqliteDatabase &db) {
+        return db.update(updateStatement, updateArguments(draft));
+    });
+}
+
+QFuture<void> DraftImageProvider::insertOrUpdate(const DraftImage &draft)
+{
+    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+        return db.transaction([draft](SqliteExecutor &tx) { writeDraft(tx, draft); });
+    });
+}
+
+QFuture<void> DraftImageProvider::deleteDraftImage(qint64 id)
+{
+    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+        return db.remove(table, QStringLiteral("id = ?"), {id}).then([](int) {});
+    });
+}
+
+QFuture<void> DraftImageProvider::saveDraftPicture(qint64 id, const QByteArray &png)
+{
+    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+        const QFuture<QString> text = QtConcurrent::run(&DraftPictureText::encode, png);
+        const QString updateTime = TimeText::now();
+        // Queued at once, so the write keeps the order in which saves were issued; the database
+        // thread waits for the encoding only if it gets there first.
+        return db.transaction([id, text, updateTime](SqliteExecutor &tx) {
+            writeDraft(tx, DraftImage {id, text.result(), std::nullopt, updateTime});
+        });
+    });
+}
+
+void DraftImageProvider::resetDatabaseForTesting()
+{
+    sharedDatabase().reset();
+}

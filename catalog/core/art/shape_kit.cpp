@@ -1,5 +1,6 @@
 #include "shape_kit.h"
 
+#include <QPainterPathStroker>
 #include <QTransform>
 #include <QtMath>
 
@@ -147,6 +148,15 @@ QPainterPath scallop(const QPointF &center, qreal radius, int bumps, qreal bumpR
     for (int i = 0; i < bumps; ++i)
         path = path.united(circle(polar(center, radius, 360.0 * i / bumps), bumpRadius));
     return path.simplified();
+}
+
+QPainterPath thick(const QPainterPath &path, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path).simplified();
 }
 
 QPainterPath line(const QPointF &from, const QPointF &to)

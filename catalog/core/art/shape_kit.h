@@ -29,6 +29,9 @@ QPainterPath band(const QPointF &center, qreal inner, qreal outer, qreal startDe
 // A circle with n bumps on its rim.
 QPainterPath scallop(const QPointF &center, qreal radius, int bumps, qreal bumpRadius);
 
+// The outline of a thick stroke along a path: stems, branches, tails.
+QPainterPath thick(const QPainterPath &path, qreal width);
+
 QPainterPath line(const QPointF &from, const QPointF &to);
 QPainterPath polyline(const QList<QPointF> &points);
 QPainterPath smoothLine(const QList<QPointF> &points);

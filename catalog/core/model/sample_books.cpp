@@ -1,6 +1,11 @@
 #include "sample_books.h"
 
+#include "art/animal_art.h"
+#include "art/flower_art.h"
+#include "art/house_art.h"
 #include "art/mandala_art.h"
+#include "art/sea_art.h"
+#include "art/vehicle_art.h"
 
 namespace {
 
@@ -30,6 +35,24 @@ QList<BookOutline> outlines()
               {pictureBook(named("Simple mandalas", "Mandala đơn giản"), MandalaArt::simple()),
                pictureBook(named("Flower mandalas", "Mandala hoa"), MandalaArt::floral()),
                pictureBook(named("Star mandalas", "Mandala ngôi sao"), MandalaArt::starry())}),
+        shelf(named("Flowers", "Hoa"),
+              {pictureBook(named("Garden flowers", "Hoa trong vườn"), FlowerArt::garden()),
+               pictureBook(named("Flower pots", "Chậu hoa"), FlowerArt::pots()),
+               pictureBook(named("Bouquets", "Bó hoa"), FlowerArt::bouquets())}),
+        shelf(named("Animals", "Động vật"),
+              {pictureBook(named("Pets and farm", "Thú cưng và nông trại"), AnimalArt::pets()),
+               pictureBook(named("Wild friends", "Bạn bè hoang dã"), AnimalArt::wildFriends()),
+               pictureBook(named("Little creatures", "Những sinh vật nhỏ"), AnimalArt::littleCreatures())}),
+        shelf(named("Under the sea", "Dưới đáy biển"),
+              {pictureBook(named("Fish", "Cá"), SeaArt::fish()),
+               pictureBook(named("Sea creatures", "Sinh vật biển"), SeaArt::seaCreatures())}),
+        shelf(named("Houses", "Nhà cửa"),
+              {pictureBook(named("Little houses", "Những ngôi nhà nhỏ"), HouseArt::littleHouses()),
+               pictureBook(named("Castles and towers", "Lâu đài và tháp"), HouseArt::castlesAndTowers())}),
+        shelf(named("Vehicles", "Xe cộ"),
+              {pictureBook(named("On the road", "Trên đường"), VehicleArt::onTheRoad()),
+               pictureBook(named("On the water", "Trên mặt nước"), VehicleArt::onTheWater()),
+               pictureBook(named("In the sky", "Trên bầu trời"), VehicleArt::inTheSky(), false)}),
     };
 }
 

@@ -1,6 +1,21 @@
 #pragma once
 
-// The painting engine's public entry; the engine's headers are included from here as they land.
-namespace scribbo {
-constexpr const char *engineName = "scribbo";
-}
+// The painting engine's public entry.
+#include "controllers/actions/add_drawables_action.h"
+#include "controllers/actions/grouped_action.h"
+#include "controllers/actions/merge_drawables_action.h"
+#include "controllers/actions/replace_drawable_action.h"
+#include "controllers/drawables/background/image_background_drawable.h"
+#include "controllers/drawables/grouped_drawable.h"
+#include "controllers/drawables/object_drawable.h"
+#include "controllers/drawables/path/erase_drawable.h"
+#include "controllers/drawables/path/free_style_drawable.h"
+#include "controllers/events/selected_object_drawable_removed_event.h"
+#include "controllers/notifications/drawable_created_notification.h"
+#include "controllers/painter_controller.h"
+#include "controllers/unimplemented_error.h"
+#include "extensions/painter_controller_helper_extension.h"
+#include "extensions/picture_source_image_getter.h"
+#include "views/painters/painter.h"
+#include "views/widgets/painter_controller_widget.h"
+#include "views/widgets/scribbo.h"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "path_drawable.h"
+
+namespace scribbo {
+
+// An erasing stroke: clears what was painted before it in the same layer.
+class EraseDrawable : public PathDrawable
+{
+public:
+    EraseDrawable(PointList points, double strokeWidth, bool hidden = false);
+
+    PathDrawablePtr extended(const QPointF &point) const override;
+
+protected:
+    QPen pen() const override;
+    QPainter::CompositionMode compositionMode() const override;
+};
+
+} // namespace scribbo

@@ -1,0 +1,25 @@
+#include "free_style_drawable.h"
+
+namespace scribbo {
+
+FreeStyleDrawable::FreeStyleDrawable(PointList points, QRgb color, double strokeWidth, bool hidden)
+    : PathDrawable(std::move(points), strokeWidth, hidden), m_color(color)
+{
+}
+
+PathDrawablePtr FreeStyleDrawable::extended(const QPointF &point) const
+{
+    return std::make_shared<FreeStyleDrawable>(points().appended(point), m_color, strokeWidth());
+}
+
+QPen FreeStyleDrawable::pen() const
+{
+    return QPen(QColor::fromRgba(m_color), strokeWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QPainter::CompositionMode FreeStyleDrawable::compositionMode() const
+{
+    return QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace scribbo

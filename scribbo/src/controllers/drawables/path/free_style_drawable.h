@@ -1,0 +1,27 @@
+#pragma once
+
+#include "path_drawable.h"
+
+#include <QRgb>
+
+namespace scribbo {
+
+// A coloured free-hand stroke.
+class FreeStyleDrawable : public PathDrawable
+{
+public:
+    FreeStyleDrawable(PointList points, QRgb color, double strokeWidth, bool hidden = false);
+
+    QRgb color() const { return m_color; }
+
+    PathDrawablePtr extended(const QPointF &point) const override;
+
+protected:
+    QPen pen() const override;
+    QPainter::CompositionMode compositionMode() const override;
+
+private:
+    const QRgb m_color;
+};
+
+} // namespace scribbo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../drawable.h"
+#include "point_list.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace scribbo {
+
+// A stroke along recorded points: straight segments between consecutive points, no smoothing.
+class PathDrawable : public Drawable
+{
+public:
+    // points must not be empty; the first is where the pointer went down.
+    PathDrawable(PointList points, double strokeWidth, bool hidden);
+
+    const PointList &points() const { return m_points; }
+    double strokeWidth() const { return m_strokeWidth; }
+
+    // The path: a move to the first point, a zero-length segment to it (so a single point still
+    // leaves a mark), then a straight segment to each further point.
+    QPainterPath path() const;
+
+    void draw(QPainter &canvas, const QSizeF &size) const override;
+
+    // The same kind of stroke with one more point at its end.
+    virtual std::shared_ptr<const PathDrawable> extended(const QPointF &point) const = 0;
+
+    // Whether this stroke is older grown by more points, painted the same way.
+    bool isExtensionOf(const PathDrawable &older) const;
+
+protected:
+    virtual QPen pen() const = 0;
+    virtual QPainter::CompositionMode compositionMode() const = 0;
+
+private:
+    const PointList m_points;
+    const double m_strokeWidth;
+};
+
+using PathDrawablePtr = std::shared_ptr<const PathDrawable>;
+
+} // namespace scribbo

@@ -1,0 +1,128 @@
+#include "painter_controller.h"
+
+#include "../views/widgets/painter_controller_widget.h"
+#include "actions/add_drawables_action.h"
+#include "actions/merge_drawables_action.h"
+#include "actions/replace_drawable_action.h"
+#include "events/selected_object_drawable_removed_event.h"
+
+namespace scribbo {
+
+PainterControllerNotFoundError::PainterControllerNotFoundError()
+    : std::logic_error("PainterController.of() called with a widget that is not inside a "
+                       "PainterControllerWidget.")
+{
+}
+
+PainterController::PainterController(const PainterControllerValue &value) : m_value(value) { }
+
+std::unique_ptr<PainterController> PainterController::fromValue(const PainterControllerValue &value)
+{
+    return std::unique_ptr<PainterController>(new PainterController(value));
+}
+
+PainterController *PainterController::of(const QWidget *widget)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (const auto scope = qobject_cast<const PainterControllerWidget *>(current))
+            return scope->controller();
+    }
+    throw PainterControllerNotFoundError();
+}
+
+void PainterController::setValue(const PainterControllerValue &value)
+{
+    const bool changed = !(value == m_value);
+    m_value = value;
+    if (changed)
+        emit valueChanged();
+}
+
+void PainterController::addDrawables(const DrawableList &drawables, bool newAction)
+{
+    const auto action = std::make_shared<AddDrawablesAction>(drawables);
+    action->perform(*this);
+    _addAction(action, newAction);
+}
+
+bool PainterController::replaceDrawable(const DrawablePtr &oldDrawable, const DrawablePtr &newDrawable)
+{
+    if (!newDrawable)
+        throw std::invalid_argument("A drawable cannot be replaced by a null drawable.");
+    const auto action = std::make_shared<ReplaceDrawableAction>(oldDrawable, newDrawable);
+    const bool replaced = action->perform(*this);
+    // A replacement always joins the action before it, so a growing stroke stays one step.
+    if (replaced)
+        _addAction(action, false);
+    return replaced;
+}
+
+void PainterController::groupDrawables()
+{
+    const auto action = std::make_shared<MergeDrawablesAction>();
+    action->perform(*this);
+    _addAction(action, true);
+}
+
+void PainterController::_addAction(const ActionPtr &action, bool newAction)
+{
+    m_undoQueue.push_back(action);
+    if (!newAction)
+        _mergeAction();
+    m_redoQueue.clear();
+}
+
+void PainterController::_mergeAction()
+{
+    if (m_undoQueue.size() < 2)
+        return;
+    const ActionPtr newer = m_undoQueue.back();
+    m_undoQueue.pop_back();
+    const ActionPtr previous = m_undoQueue.back();
+    m_undoQueue.pop_back();
+    m_undoQueue.push_back(newer->merge(previous));
+}
+
+void PainterController::undo()
+{
+    if (m_undoQueue.empty())
+        return;
+    const ActionPtr action = m_undoQueue.back();
+    m_undoQueue.pop_back();
+    action->unperformAny(*this);
+    m_redoQueue.push_back(action);
+}
+
+void PainterController::redo()
+{
+    if (m_redoQueue.empty())
+        return;
+    const ActionPtr action = m_redoQueue.back();
+    m_redoQueue.pop_back();
+    action->performAny(*this);
+    m_undoQueue.push_back(action);
+}
+
+void PainterController::setBackground(const BackgroundDrawablePtr &background)
+{
+    setValue(m_value.copyWith(PainterControllerValue::Changes().withBackground(background)));
+}
+
+void PainterController::deselectObjectDrawable()
+{
+    if (!m_value.selectedObjectDrawable())
+        return;
+    emit painterEvent(std::make_shared<SelectedObjectDrawableRemovedEvent>());
+    if (m_value.selectedObjectDrawable())
+        setValue(m_value.copyWith(PainterControllerValue::Changes().withSelectedObjectDrawable(nullptr)));
+}
+
+void PainterController::setZoomTransform(const QTransform &transform)
+{
+    if (transform == m_zoomTransform)
+        return;
+    m_zoomTransform = transform;
+    emit zoomTransformChanged();
+}
+
+} // namespace scribbo

@@ -1,0 +1,57 @@
+#include "painter_controller_helper_extension.h"
+
+namespace scribbo {
+
+namespace {
+
+void changeFreeStyle(PainterController &controller, const FreeStyleSettings::Changes &changes)
+{
+    const PainterControllerValue &value = controller.value();
+    const PainterSettings settings = value.settings().copyWith(
+            PainterSettings::Changes().withFreeStyle(value.settings().freeStyle().copyWith(changes)));
+    controller.setValue(value.copyWith(PainterControllerValue::Changes().withSettings(settings)));
+}
+
+} // namespace
+
+DrawableList drawables(const PainterController &controller)
+{
+    return controller.value().drawables();
+}
+
+const FreeStyleSettings &freeStyleSettings(const PainterController &controller)
+{
+    return controller.value().settings().freeStyle();
+}
+
+FreeStyleMode freeStyleMode(const PainterController &controller)
+{
+    return freeStyleSettings(controller).mode();
+}
+
+void setFreeStyleMode(PainterController &controller, FreeStyleMode mode)
+{
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withMode(mode));
+}
+
+QRgb freeStyleColor(const PainterController &controller)
+{
+    return freeStyleSettings(controller).color();
+}
+
+void setFreeStyleColor(PainterController &controller, QRgb color)
+{
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withColor(color));
+}
+
+double freeStyleStrokeWidth(const PainterController &controller)
+{
+    return freeStyleSettings(controller).strokeWidth();
+}
+
+void setFreeStyleStrokeWidth(PainterController &controller, double strokeWidth)
+{
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withStrokeWidth(strokeWidth));
+}
+
+} // namespace scribbo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "../controllers/painter_controller.h"
+
+namespace scribbo {
+
+// Shorthands for the free-style settings of a controller. Every setter builds new settings and
+// replaces the value, so listeners are called even when the member already had that value.
+DrawableList drawables(const PainterController &controller);
+const FreeStyleSettings &freeStyleSettings(const PainterController &controller);
+
+FreeStyleMode freeStyleMode(const PainterController &controller);
+void setFreeStyleMode(PainterController &controller, FreeStyleMode mode);
+
+QRgb freeStyleColor(const PainterController &controller);
+void setFreeStyleColor(PainterController &controller, QRgb color);
+
+double freeStyleStrokeWidth(const PainterController &controller);
+void setFreeStyleStrokeWidth(PainterController &controller, double strokeWidth);
+
+} // namespace scribbo

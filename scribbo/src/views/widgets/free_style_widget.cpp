@@ -1,0 +1,213 @@
+#include "free_style_widget.h"
+
+#include "../../controllers/drawables/path/erase_drawable.h"
+#include "../../controllers/drawables/path/free_style_drawable.h"
+#include "../../controllers/notifications/drawable_created_notification.h"
+#include "../../controllers/painter_controller.h"
+#include "../../extensions/painter_controller_helper_extension.h"
+#include "painting_surface.h"
+
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTouchEvent>
+
+namespace scribbo {
+
+FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
+    : QWidget(parent),
+      m_controller(PainterController::of(this)),
+      m_surface(new PaintingSurface(m_controller, this)),
+      m_overlay(overlay)
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    if (m_overlay) {
+        // The overlay is display-only: pointers over it reach this layer.
+        m_overlay->setParent(this);
+        m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_overlay->raise();
+    }
+    connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::layoutOverlay);
+    rebuild();
+}
+
+FreeStyleWidget::~FreeStyleWidget() = default;
+
+void FreeStyleWidget::rebuild()
+{
+    const PainterControllerValue &value = m_controller->value();
+    m_surface->setPainter(Painter(value.background(), value.drawables()));
+    if (freeStyleMode(*m_controller) == FreeStyleMode::none) {
+        m_detector.reset();
+        // Without a recogniser the stroke would never end and would block every later one.
+        _handleHorizontalDragUp();
+    } else if (!m_detector) {
+        m_detector = std::make_unique<DragGestureDetector>(
+                [this](const QPointF &position) { _handleHorizontalDragDown(position); },
+                [this](const QPointF &position) { _handleHorizontalDragUpdate(position); },
+                [this] { _handleHorizontalDragUp(); });
+    }
+}
+
+void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
+{
+    if (m_stroke)
+        return;
+    const FreeStyleSettings &settings = freeStyleSettings(*m_controller);
+    const PointList points { _globalToLocal(globalPosition) };
+    switch (settings.mode()) {
+    case FreeStyleMode::draw: {
+        const auto stroke = std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
+        m_controller->addDrawables({ stroke });
+        m_stroke = stroke;
+        break;
+    }
+    case FreeStyleMode::erase: {
+        const auto stroke = std::make_shared<EraseDrawable>(points, settings.strokeWidth());
+        m_controller->groupDrawables();
+        m_controller->addDrawables({ stroke }, false);
+        m_stroke = stroke;
+        break;
+    }
+    case FreeStyleMode::none:
+        break;
+    }
+}
+
+void FreeStyleWidget::_handleHorizontalDragUpdate(const QPointF &globalPosition)
+{
+    if (!m_stroke)
+        return;
+    const auto grown = m_stroke->extended(_globalToLocal(globalPosition));
+    // An undo may have removed the stroke meanwhile; the drag then just goes on without effect.
+    m_controller->replaceDrawable(m_stroke, grown);
+    m_stroke = grown;
+}
+
+void FreeStyleWidget::_handleHorizontalDragUp()
+{
+    if (!m_stroke)
+        return;
+    DrawableCreatedNotification notification;
+    ScribboNotification::dispatch(this, notification);
+    m_stroke.reset();
+}
+
+QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const
+{
+    return m_controller->zoomTransform().inverted().map(mapFromGlobal(globalPosition));
+}
+
+void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_detector || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_detector->pointerDown({ PointerId::Source::mouse, 0 }, event->globalPosition());
+}
+
+void FreeStyleWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_detector) {
+        event->ignore();
+        return;
+    }
+    m_detector->pointerMove({ PointerId::Source::mouse, 0 }, event->globalPosition());
+}
+
+void FreeStyleWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_detector || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_detector->pointerUp({ PointerId::Source::mouse, 0 });
+}
+
+void FreeStyleWidget::tabletEvent(QTabletEvent *event)
+{
+    // Unhandled pen input comes back as mouse input, which pans in mode none.
+    if (!m_detector) {
+        event->ignore();
+        return;
+    }
+    const PointerId pen { PointerId::Source::tablet,
+                          event->pointingDevice() ? event->pointingDevice()->uniqueId().numericId() : 0 };
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        m_detector->pointerDown(pen, event->globalPosition());
+        break;
+    case QEvent::TabletMove:
+        m_detector->pointerMove(pen, event->globalPosition());
+        break;
+    case QEvent::TabletRelease:
+        m_detector->pointerUp(pen);
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+bool FreeStyleWidget::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        // Touches are always taken, also in mode none, so that the zoom container watching this
+        // layer sees every finger of a pinch.
+        handleTouch(static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    case QEvent::TouchCancel:
+        if (m_detector)
+            m_detector->cancel(PointerId::Source::touch);
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void FreeStyleWidget::handleTouch(QTouchEvent *event)
+{
+    if (!m_detector)
+        return;
+    for (const QEventPoint &point : event->points()) {
+        const PointerId finger { PointerId::Source::touch, point.id() };
+        switch (point.state()) {
+        case QEventPoint::State::Pressed:
+            m_detector->pointerDown(finger, point.globalPosition());
+            break;
+        case QEventPoint::State::Updated:
+            m_detector->pointerMove(finger, point.globalPosition());
+            break;
+        case QEventPoint::State::Released:
+            m_detector->pointerUp(finger);
+            break;
+        default:
+            break;
+        }
+        // A handler may have switched the mode and removed the recogniser.
+        if (!m_detector)
+            return;
+    }
+}
+
+void FreeStyleWidget::resizeEvent(QResizeEvent *)
+{
+    m_surface->setGeometry(rect());
+    layoutOverlay();
+}
+
+void FreeStyleWidget::layoutOverlay()
+{
+    if (!m_overlay)
+        return;
+    const QRectF area = m_controller->zoomTransform().mapRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    m_overlay->setGeometry(qRound(area.x()), qRound(area.y()), qRound(area.width()), qRound(area.height()));
+}
+
+} // namespace scribbo

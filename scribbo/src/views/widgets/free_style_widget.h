@@ -1,0 +1,58 @@
+#pragma once
+
+#include "drag_gesture_detector.h"
+
+#include <QWidget>
+
+#include <QTouchEvent>
+
+#include <memory>
+
+namespace scribbo {
+
+class PainterController;
+class PaintingSurface;
+class PathDrawable;
+
+// The free-style input layer: holds the painting surface with the overlay above it and, while
+// the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke.
+// In mode none it leaves mouse and pen input to the zoom container below it.
+class FreeStyleWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FreeStyleWidget(QWidget *overlay, QWidget *parent);
+    ~FreeStyleWidget() override;
+
+    PaintingSurface *surface() const { return m_surface; }
+
+    // Follows the controller's current value: the painting and the input mode.
+    void rebuild();
+
+    void _handleHorizontalDragDown(const QPointF &globalPosition);
+    void _handleHorizontalDragUpdate(const QPointF &globalPosition);
+    void _handleHorizontalDragUp();
+    // A global position in content coordinates, through the canvas's zoom and pan.
+    QPointF _globalToLocal(const QPointF &globalPosition) const;
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tabletEvent(QTabletEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void handleTouch(QTouchEvent *event);
+    void layoutOverlay();
+
+    PainterController *const m_controller;
+    PaintingSurface *const m_surface;
+    QWidget *const m_overlay;
+    std::unique_ptr<DragGestureDetector> m_detector;
+    std::shared_ptr<const PathDrawable> m_stroke;
+};
+
+} // namespace scribbo

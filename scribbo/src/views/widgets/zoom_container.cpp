@@ -1,0 +1,190 @@
+#include "zoom_container.h"
+
+#include "../../controllers/painter_controller.h"
+
+#include <QLineF>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace scribbo {
+
+namespace {
+
+// One wheel notch (120 units) zooms by this factor.
+constexpr qreal notchFactor = 1.2;
+
+} // namespace
+
+ZoomContainer::ZoomContainer(PainterController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+}
+
+void ZoomContainer::setContent(QWidget *content)
+{
+    m_content = content;
+    m_content->setParent(this);
+    m_content->setGeometry(rect());
+    m_content->installEventFilter(this);
+}
+
+void ZoomContainer::setLimits(const ScaleSettings &scale, bool panAllowed)
+{
+    m_minScale = scale.enabled() ? scale.minScale() : 1.0;
+    m_maxScale = scale.enabled() ? std::max(scale.minScale(), scale.maxScale()) : 1.0;
+    m_panAllowed = scale.enabled() && panAllowed;
+    if (!m_panAllowed)
+        m_dragPosition.reset();
+    const QTransform current = m_controller->zoomTransform();
+    apply(current.m11(), QPointF(current.dx(), current.dy()));
+}
+
+void ZoomContainer::zoomBy(qreal factor, const QPointF &focus)
+{
+    const QTransform current = m_controller->zoomTransform();
+    const qreal scale = std::clamp(current.m11() * factor, m_minScale, m_maxScale);
+    const QPointF content = current.inverted().map(focus);
+    apply(scale, focus - content * scale);
+}
+
+void ZoomContainer::panBy(const QPointF &offset)
+{
+    if (!m_panAllowed)
+        return;
+    const QTransform current = m_controller->zoomTransform();
+    apply(current.m11(), QPointF(current.dx(), current.dy()) + offset);
+}
+
+void ZoomContainer::apply(qreal scale, const QPointF &translation)
+{
+    scale = std::clamp(scale, m_minScale, m_maxScale);
+    // The scaled content always covers the container: no margin past its edges.
+    const qreal x = std::clamp(translation.x(), width() - width() * scale, 0.0);
+    const qreal y = std::clamp(translation.y(), height() - height() * scale, 0.0);
+    m_controller->setZoomTransform(QTransform(scale, 0, 0, scale, x, y));
+}
+
+void ZoomContainer::wheelEvent(QWheelEvent *event)
+{
+    if (m_minScale == m_maxScale || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    zoomBy(std::pow(notchFactor, event->angleDelta().y() / 120.0), event->position());
+}
+
+bool ZoomContainer::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        const auto gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomBy(1 + gesture->value(), gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_content)
+        return false;
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        handleTouch(static_cast<QTouchEvent *>(event));
+        return false;
+    case QEvent::NativeGesture: {
+        // Trackpad gestures arrive at the content under the pointer, in its coordinates.
+        const auto gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() != Qt::ZoomNativeGesture)
+            return false;
+        zoomBy(1 + gesture->value(), m_content->mapTo(this, gesture->position()));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ZoomContainer::handleTouch(const QTouchEvent *event)
+{
+    QList<QPointF> fingers;
+    for (const QEventPoint &point : event->points()) {
+        if (point.state() != QEventPoint::State::Released)
+            fingers.append(mapFromGlobal(point.globalPosition()));
+    }
+    if (event->type() == QEvent::TouchCancel || event->type() == QEvent::TouchEnd)
+        fingers.clear();
+
+    if (fingers.size() >= 2) {
+        m_touchPanPosition.reset();
+        const QPointF centre = (fingers.at(0) + fingers.at(1)) / 2;
+        const qreal distance = QLineF(fingers.at(0), fingers.at(1)).length();
+        if (!m_pinch) {
+            m_pinch = Pinch { distance, centre, m_controller->zoomTransform() };
+            return;
+        }
+        if (m_pinch->distance <= 0 || m_minScale == m_maxScale)
+            return;
+        // The content point under the fingers' starting centre follows the centre when panning
+        // is allowed and stays put otherwise.
+        const QPointF content = m_pinch->transform.inverted().map(m_pinch->centre);
+        const qreal scale = std::clamp(m_pinch->transform.m11() * distance / m_pinch->distance, m_minScale, m_maxScale);
+        const QPointF focus = m_panAllowed ? centre : m_pinch->centre;
+        apply(scale, focus - content * scale);
+        return;
+    }
+    m_pinch.reset();
+    if (fingers.size() == 1 && m_panAllowed) {
+        if (m_touchPanPosition)
+            panBy(fingers.at(0) - *m_touchPanPosition);
+        m_touchPanPosition = fingers.at(0);
+        return;
+    }
+    m_touchPanPosition.reset();
+}
+
+void ZoomContainer::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_panAllowed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_dragPosition = event->position();
+}
+
+void ZoomContainer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragPosition) {
+        event->ignore();
+        return;
+    }
+    panBy(event->position() - *m_dragPosition);
+    m_dragPosition = event->position();
+}
+
+void ZoomContainer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragPosition) {
+        event->ignore();
+        return;
+    }
+    m_dragPosition.reset();
+}
+
+void ZoomContainer::resizeEvent(QResizeEvent *)
+{
+    if (m_content)
+        m_content->setGeometry(rect());
+    const QTransform current = m_controller->zoomTransform();
+    apply(current.m11(), QPointF(current.dx(), current.dy()));
+}
+
+} // namespace scribbo

@@ -1,0 +1,177 @@
+#include "app/helper/draft_picture_text.h"
+#include "app/helper/image_helper.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255 - x % 256));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(char(value));
+    return bytes;
+}
+
+// What a standard JSON encoder makes of the bytes.
+QString jsonText(const QByteArray &bytes)
+{
+    QJsonArray values;
+    for (const char byte : bytes)
+        values.append(int(quint8(byte)));
+    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+class TestDraftPictureText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encodesAsStandardJson_data();
+    void encodesAsStandardJson();
+    void picturesSurviveTheRoundTrip();
+    void decodesOtherJsonForms_data();
+    void decodesOtherJsonForms();
+    void refusesMalformedText_data();
+    void refusesMalformedText();
+    void imageBinaryKeepsLowBits_data();
+    void imageBinaryKeepsLowBits();
+    void imageBinaryRefusesNonIntegers_data();
+    void imageBinaryRefusesNonIntegers();
+};
+
+void TestDraftPictureText::encodesAsStandardJson_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("zero") << QByteArray(1, '\0');
+    QTest::newRow("255") << QByteArray(1, '\xff');
+    QTest::newRow("one and two digits") << QByteArray("\x05\x0a\x63", 3);
+    QTest::newRow("every byte value") << allByteValues();
+    QTest::newRow("png") << pngOf(QSize(40, 30));
+}
+
+void TestDraftPictureText::encodesAsStandardJson()
+{
+    QFETCH(QByteArray, bytes);
+    const QString text = DraftPictureText::encode(bytes);
+    QCOMPARE(text, jsonText(bytes));
+    QCOMPARE(DraftPictureText::decode(text), bytes);
+}
+
+void TestDraftPictureText::picturesSurviveTheRoundTrip()
+{
+    const QByteArray png = pngOf(QSize(300, 200));
+    const QString text = DraftPictureText::encode(png);
+    QVERIFY(text.startsWith(QStringLiteral("[137,80,78,71,13,10,26,10,")));
+    QVERIFY(!text.contains(u' '));
+
+    const QByteArray decoded = DraftPictureText::decode(text);
+    QCOMPARE(decoded, png);
+    const QImage image = QImage::fromData(decoded, "PNG");
+    QCOMPARE(image.size(), QSize(300, 200));
+    QCOMPARE(image.pixel(10, 20), qRgba(70, 4, 30, 245));
+}
+
+void TestDraftPictureText::decodesOtherJsonForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("spaces") << QStringLiteral(" [ 1 , 2,\n3 ] ") << QByteArray("\x01\x02\x03", 3);
+    QTest::newRow("above 255") << QStringLiteral("[256,257,511]") << QByteArray("\x00\x01\xff", 3);
+    QTest::newRow("negative") << QStringLiteral("[-1,-256,-0]") << QByteArray("\xff\x00\x00", 3);
+    QTest::newRow("exponent and fraction zero") << QStringLiteral("[1e2,100.0,2.55E2]") << QByteArray("dd\xff", 3);
+    QTest::newRow("empty array") << QStringLiteral("[]") << QByteArray();
+    QTest::newRow("empty array with spaces") << QStringLiteral("[ ]") << QByteArray();
+}
+
+void TestDraftPictureText::decodesOtherJsonForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DraftPictureText::decode(text), bytes);
+}
+
+void TestDraftPictureText::refusesMalformedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("opening bracket only") << QStringLiteral("[");
+    QTest::newRow("truncated") << QStringLiteral("[137,80,78,7");
+    QTest::newRow("trailing comma") << QStringLiteral("[1,2,]");
+    QTest::newRow("leading comma") << QStringLiteral("[,1]");
+    QTest::newRow("double comma") << QStringLiteral("[1,,2]");
+    QTest::newRow("missing comma") << QStringLiteral("[1 2]");
+    QTest::newRow("fraction") << QStringLiteral("[1,2.5]");
+    QTest::newRow("string element") << QStringLiteral("[\"1\"]");
+    QTest::newRow("boolean element") << QStringLiteral("[true]");
+    QTest::newRow("null element") << QStringLiteral("[null]");
+    QTest::newRow("nested array") << QStringLiteral("[[1]]");
+    QTest::newRow("object") << QStringLiteral("{\"a\":1}");
+    QTest::newRow("bare numbers") << QStringLiteral("1,2,3");
+    QTest::newRow("text after the array") << QStringLiteral("[1]x");
+    QTest::newRow("too large to be exact") << QStringLiteral("[1e300]");
+}
+
+void TestDraftPictureText::refusesMalformedText()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(ImageBinaryError, DraftPictureText::decode(text));
+}
+
+void TestDraftPictureText::imageBinaryKeepsLowBits_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ints") << QVariantList {137, 80, 0, 255} << QByteArray("\x89P\x00\xff", 4);
+    QTest::newRow("wrapped") << QVariantList {256, -1, qint64(1) << 40 | 7} << QByteArray("\x00\xff\x07", 3);
+    QTest::newRow("integral doubles") << QVariantList {1.0, 255.0, -2.0} << QByteArray("\x01\xff\xfe", 3);
+    QTest::newRow("empty") << QVariantList {} << QByteArray();
+}
+
+void TestDraftPictureText::imageBinaryKeepsLowBits()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ImageHelper::getImageBinary(values), bytes);
+}
+
+void TestDraftPictureText::imageBinaryRefusesNonIntegers_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("fraction") << QVariant(0.5);
+    QTest::newRow("not a number") << QVariant(qQNaN());
+    QTest::newRow("infinity") << QVariant(qInf());
+    QTest::newRow("numeric string") << QVariant(QStringLiteral("12"));
+    QTest::newRow("boolean") << QVariant(true);
+    QTest::newRow("null") << QVariant();
+    QTest::newRow("list") << QVariant(QVariantList {1});
+}
+
+void TestDraftPictureText::imageBinaryRefusesNonIntegers()
+{
+    QFETCH(QVariant, value);
+    QVERIFY_THROWS_EXCEPTION(ImageBinaryError, ImageHelper::getImageBinary({1, value, 2}));
+}
+
+QTEST_GUILESS_MAIN(TestDraftPictureText)
+#include "tst_draft_picture_text.moc"

@@ -1,0 +1,60 @@
+#include "main_window.h"
+
+#include "config/app_config.h"
+#include "framework/app_shell.h"
+#include "framework/translations.h"
+#include "main.h"
+#include "platform/service_registry.h"
+#include "services/desktop_connectivity.h"
+#include "services/desktop_package_info.h"
+#include "services/desktop_paths.h"
+#include "services/desktop_preferences.h"
+#include "services/desktop_url_opener.h"
+#include "services/gallery/picture_folder_gallery.h"
+#include "services/sqlite/host_sqlite_service.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+namespace {
+// A portrait window, like the phone screens the layouts were made for.
+constexpr QSize defaultSize(480, 860);
+
+bool serverIsLoopback()
+{
+    const QString host = QUrl(QStringLiteral("https://") + AppConfig::current().serverAddress).host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_shell(new AppShell)
+{
+    // The application starts first; everything it asks of the platform waits for the event loop,
+    // by which time the services below are registered.
+    App::main(*m_shell);
+    setCentralWidget(m_shell);
+    resize(defaultSize);
+    registerServices();
+
+    connect(&Translations::instance(), &Translations::localeChanged, this, &MainWindow::retitle);
+    retitle();
+}
+
+void MainWindow::registerServices()
+{
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    registry.registerService(ServiceNames::connectivity, std::make_shared<DesktopConnectivity>(serverIsLoopback()));
+    registry.registerService(ServiceNames::packageInfo, std::make_shared<DesktopPackageInfo>());
+    registry.registerService(ServiceNames::paths, std::make_shared<DesktopPaths>());
+    registry.registerService(ServiceNames::preferences, std::make_shared<DesktopPreferences>(DesktopPreferences::defaultFilePath()));
+    registry.registerService(ServiceNames::sqlite, std::make_shared<HostSqliteService>());
+    registry.registerService(ServiceNames::urlOpener, std::make_shared<DesktopUrlOpener>());
+    registry.registerService(ServiceNames::gallery, std::make_shared<PictureFolderGallery>());
+}
+
+void MainWindow::retitle()
+{
+    setWindowTitle(translate(QStringLiteral("appTitle")));
+}

@@ -1,0 +1,217 @@
+#include "frame_fixture.h"
+
+#include "app/common/util/app_snack_bar_util.h"
+#include "framework/controller_registry.h"
+#include "framework/dialog_layer.h"
+#include "framework/navigator.h"
+#include "framework/notice_queue.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// What happened to which controller, in order: "ListController:init", ...
+QStringList s_events;
+
+template<const char *Name>
+class RecordingController : public Controller
+{
+public:
+    RecordingController() { s_events.append(QString::fromLatin1(Name) + ":built"); }
+    void onInit() override { s_events.append(QString::fromLatin1(Name) + ":init"); }
+    void onReady() override { s_events.append(QString::fromLatin1(Name) + ":ready"); }
+    void onClose() override { s_events.append(QString::fromLatin1(Name) + ":close"); }
+};
+
+constexpr char listName[] = "List";
+constexpr char detailName[] = "Detail";
+constexpr char unusedName[] = "Unused";
+using ListController = RecordingController<listName>;
+using DetailController = RecordingController<detailName>;
+using UnusedController = RecordingController<unusedName>;
+
+class ListBinding : public Bindings
+{
+public:
+    void dependencies() override
+    {
+        ControllerRegistry::instance().lazyPut<ListController>();
+        ControllerRegistry::instance().lazyPut<UnusedController>();
+    }
+};
+
+class DetailBinding : public Bindings
+{
+public:
+    void dependencies() override { ControllerRegistry::instance().lazyPut<DetailController>(); }
+};
+
+// Views look their controller up when they are built, as the application's screens do.
+class ListView : public QLabel
+{
+public:
+    ListView() { findController<ListController>(); }
+};
+
+class DetailView : public QLabel
+{
+public:
+    DetailView() { findController<DetailController>(); }
+};
+
+QList<RoutePage> testRoutes()
+{
+    return {routePage<ListView, ListBinding>(QStringLiteral("/list")), routePage<DetailView, DetailBinding>(QStringLiteral("/detail"))};
+}
+} // namespace
+
+class RouteLifecycleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_frame = std::make_unique<FrameFixture>();
+        Navigator::instance().setRoutes(testRoutes());
+        s_events.clear();
+    }
+
+    void cleanup() { m_frame.reset(); }
+
+    void controllersAreBuiltAtFirstLookupAndReadyOneTurnLater()
+    {
+        Navigator::instance().toNamed(QStringLiteral("/list"));
+        QVERIFY(s_events.isEmpty()); // navigation waits for the event loop
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QCOMPARE(s_events, QStringList({"List:built", "List:init"}));
+        QVERIFY(ControllerRegistry::instance().isRegistered<UnusedController>());
+        QVERIFY(!ControllerRegistry::instance().isBuilt<UnusedController>());
+        QTRY_COMPARE(s_events, QStringList({"List:built", "List:init", "List:ready"}));
+    }
+
+    void poppingOrReplacingARouteRemovesItsControllers()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"), {{"book_id", 15}, {"book_title", "Flowers"}});
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        QCOMPARE(navigator.arguments().value(QStringLiteral("book_id")).toInt(), 15);
+        QCOMPARE(navigator.arguments().value(QStringLiteral("book_title")).toString(), QStringLiteral("Flowers"));
+
+        navigator.back();
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QVERIFY(s_events.contains("Detail:close"));
+        QVERIFY(!ControllerRegistry::instance().isRegistered<DetailController>());
+
+        // Replacing the list with a page built on demand removes the list's controllers, used or not.
+        s_events.clear();
+        navigator.off(QStringLiteral("PaintWidget"), [] { return new QLabel; });
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/PaintWidget")));
+        QCOMPARE(s_events, QStringList({"List:close"}));
+        QVERIFY(!ControllerRegistry::instance().isRegistered<ListController>());
+        QVERIFY(!ControllerRegistry::instance().isRegistered<UnusedController>());
+        QCOMPARE(navigator.routeNames(), QStringList({"/PaintWidget"}));
+    }
+
+    void reopeningARouteBuildsAFreshController()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        navigator.back();
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        QCOMPARE(s_events.count("Detail:built"), 2);
+        QCOMPARE(s_events.count("Detail:close"), 1);
+        QVERIFY(s_events.lastIndexOf("Detail:close") < s_events.lastIndexOf("Detail:built"));
+    }
+
+    void openingTheCurrentRouteAgainDoesNothing()
+    {
+        Navigator &navigator = Navigator::instance();
+        QSignalSpy changes(&navigator, &Navigator::routeChanged);
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        QTest::qWait(0);
+        QCOMPARE(navigator.routeNames(), QStringList({"/list", "/detail"}));
+        QCOMPARE(s_events.count("Detail:built"), 1);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void aControllerRemovedBeforeItsReadyTurnIsNeverCalled()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        navigator.back();
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QTRY_VERIFY(s_events.contains("List:ready"));
+        QVERIFY(s_events.contains("Detail:close"));
+        QVERIFY(!s_events.contains("Detail:ready"));
+    }
+
+    void backClosesTheDialogThenTheNoticeThenPops()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        NoticeQueue::instance().setTiming({40, 60000});
+        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        navigator.showDialog(new QLabel(QStringLiteral("Sure?")));
+
+        navigator.back();
+        QTRY_VERIFY(!navigator.isDialogOpen());
+        QVERIFY(NoticeQueue::instance().isShowingOrWaiting());
+        QCOMPARE(navigator.currentRoute(), QStringLiteral("/detail"));
+
+        navigator.back();
+        QTRY_VERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QCOMPARE(navigator.currentRoute(), QStringLiteral("/detail"));
+
+        navigator.back();
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        navigator.back();
+        QTest::qWait(0);
+        QCOMPARE(navigator.routeNames(), QStringList({"/list"})); // the last route stays
+    }
+
+    void aTapOnTheBackdropClosesADismissibleDialogOnly()
+    {
+        Navigator &navigator = Navigator::instance();
+        DialogFrame *dismissible = navigator.showDialog(new QLabel(QStringLiteral("Pick")), true);
+        QTest::mouseClick(dismissible, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!navigator.isDialogOpen());
+
+        DialogFrame *modal = navigator.showDialog(new QLabel(QStringLiteral("Wait")), false);
+        QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(0);
+        QVERIFY(navigator.isDialogOpen());
+        // A tap on the dialog itself never closes it.
+        QTest::mouseClick(modal, Qt::LeftButton, {}, modal->content()->geometry().center());
+        QVERIFY(navigator.isDialogOpen());
+    }
+
+    void closingTheTopDialogAndOpeningANamedRoute()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        navigator.showDialog(new QLabel(QStringLiteral("Leave?")));
+        navigator.offAndToNamed(QStringLiteral("/list"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QVERIFY(!navigator.isDialogOpen());
+        QCOMPARE(navigator.routeNames(), QStringList({"/detail", "/list"}));
+    }
+
+private:
+    std::unique_ptr<FrameFixture> m_frame;
+};
+
+QTEST_MAIN(RouteLifecycleTest)
+#include "tst_route_lifecycle.moc"

@@ -1,0 +1,56 @@
+#include "frame_fixture.h"
+
+#include "app/helper/shared_preference.h"
+#include "config/translation/app_translation.h"
+#include "framework/app_shell.h"
+#include "framework/controller_registry.h"
+#include "framework/navigator.h"
+#include "framework/notice_queue.h"
+#include "framework/translations.h"
+#include "platform/service_registry.h"
+
+#include <QTest>
+
+FrameFixture::FrameFixture()
+{
+    Navigator::instance().reset();
+    ControllerRegistry::instance().clear();
+    NoticeQueue::instance().clear();
+    NoticeQueue::instance().setTiming({40, 80});
+    SharedPreference::reset();
+    Locale::setDeviceOverride({QStringLiteral("en"), {}, QStringLiteral("US")});
+    Translations::instance().setKeys(AppTranslation::keys());
+    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+    registerServices();
+
+    m_shell = std::make_unique<AppShell>();
+    m_shell->resize(480, 860);
+    m_shell->show();
+}
+
+FrameFixture::~FrameFixture()
+{
+    Navigator::instance().reset();
+    ControllerRegistry::instance().clear();
+    NoticeQueue::instance().clear();
+    m_shell.reset();
+    ServiceRegistry::instance().clear();
+    SharedPreference::reset();
+    Locale::clearDeviceOverride();
+}
+
+void FrameFixture::registerServices()
+{
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    registry.registerService(ServiceNames::connectivity, connectivity);
+    registry.registerService(ServiceNames::preferences, preferences);
+    registry.registerService(ServiceNames::urlOpener, std::make_shared<RefusingUrlOpener>());
+    registry.registerService(ServiceNames::gallery, std::make_shared<FailingGallery>());
+    registry.registerService(ServiceNames::packageInfo, std::make_shared<FixedPackageInfo>());
+}
+
+bool FrameFixture::waitForRoute(const QString &route)
+{
+    const Navigator &navigator = Navigator::instance();
+    return QTest::qWaitFor([&] { return !navigator.hasPendingOperations() && navigator.currentRoute() == route; });
+}

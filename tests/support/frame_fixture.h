@@ -1,0 +1,30 @@
+#pragma once
+
+#include "fake_services.h"
+
+#include <memory>
+
+class AppShell;
+
+// The application frame as the tests meet it: a shell of phone size with the translations loaded,
+// fake platform services registered, short notice timings, and nothing left over from the test
+// before (routes, controllers, notices, preferences, locale).
+class FrameFixture
+{
+public:
+    FrameFixture();
+    ~FrameFixture();
+
+    AppShell &shell() { return *m_shell; }
+
+    std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
+    std::shared_ptr<FakePreferenceStore> preferences = std::make_shared<FakePreferenceStore>();
+
+    // Registers the fakes above (after a test has replaced any of them).
+    void registerServices();
+    // Runs the event loop until the navigator has shown route on top.
+    bool waitForRoute(const QString &route);
+
+private:
+    std::unique_ptr<AppShell> m_shell;
+};

@@ -1,0 +1,26 @@
+#include "app/helper/device_helper.h"
+
+#include "app/data/enums/locale_enum.h"
+#include "app/helper/shared_preference.h"
+#include "framework/app_shell.h"
+
+Locale DeviceHelper::getCurrentLocale()
+{
+    const QString stored = SharedPreference::getString(QStringLiteral("language_code"));
+    if (stored == QLatin1String("vi"))
+        return LocaleEnum::vi.locale();
+    if (stored == QLatin1String("en"))
+        return LocaleEnum::en.locale();
+    return Locale::device();
+}
+
+bool DeviceHelper::isMobile()
+{
+    const AppShell *shell = AppShell::current();
+    return shell && isMobile(QSizeF(shell->size()));
+}
+
+bool DeviceHelper::isMobile(const QSizeF &screenArea)
+{
+    return qMin(screenArea.width(), screenArea.height()) < 600.0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/locale.h"
+
+#include <QSizeF>
+
+class DeviceHelper
+{
+public:
+    // The stored language ("vi" or "en") when there is one, otherwise the device's locale.
+    static Locale getCurrentLocale();
+    // Whether the shown screen is phone-sized: its shorter side is under 600 logical pixels.
+    static bool isMobile();
+    static bool isMobile(const QSizeF &screenArea);
+};

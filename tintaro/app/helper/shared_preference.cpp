@@ -1,0 +1,65 @@
+#include "app/helper/shared_preference.h"
+
+#include "framework/log.h"
+#include "platform/services.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <QTimer>
+
+std::optional<QHash<QString, QString>> SharedPreference::s_instance;
+
+QFuture<void> SharedPreference::init()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QTimer::singleShot(0, QCoreApplication::instance(), [promise] {
+        auto fail = [promise](const QString &why) {
+            // Nothing waits for the store: a failure is unhandled and the store stays unprepared.
+            Log::unhandled(QStringLiteral("SharedPreference.init - ") + why);
+            promise->finish();
+        };
+        try {
+            Services::preferences()
+                .load()
+                .then(QCoreApplication::instance(),
+                      [promise](const QHash<QString, QString> &entries) {
+                          if (!s_instance)
+                              s_instance = entries;
+                          promise->finish();
+                      })
+                .onFailed(QCoreApplication::instance(), [fail](const std::exception &error) { fail(QString::fromUtf8(error.what())); });
+        } catch (const std::exception &error) {
+            fail(QString::fromUtf8(error.what()));
+        }
+    });
+    return promise->future();
+}
+
+bool SharedPreference::isReady()
+{
+    return s_instance.has_value();
+}
+
+QString SharedPreference::getString(const QString &key)
+{
+    return s_instance ? s_instance->value(key) : QString();
+}
+
+QFuture<bool> SharedPreference::setString(const QString &key, const QString &value)
+{
+    if (!s_instance)
+        return QtFuture::makeReadyFuture(false);
+    s_instance->insert(key, value);
+    try {
+        return Services::preferences().setString(key, value);
+    } catch (const std::exception &error) {
+        Log::unhandled(QStringLiteral("SharedPreference.setString - ") + QString::fromUtf8(error.what()));
+        return QtFuture::makeReadyFuture(false);
+    }
+}
+
+void SharedPreference::reset()
+{
+    s_instance.reset();
+}

@@ -1,0 +1,82 @@
+#include "app/modules/home/views/home_view.h"
+
+#include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/home/views/widgets/tab_pages.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/app_bar.h"
+#include "framework/controller_registry.h"
+#include "framework/icons.h"
+#include "framework/navigator.h"
+#include "framework/translations.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<PageBuilder> tabPageBuilders()
+{
+    // The newest, popular, book and draft lists fill these pages as they are built.
+    return {[] { return new QWidget; }, [] { return new QWidget; }, [] { return new QWidget; }, [] { return new QWidget; }};
+}
+} // namespace
+
+HomeView::HomeView(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(findController<HomeController>())
+    , m_bar(new AppBar(this))
+    , m_search(m_bar->addAction(Icons::magnify, {}))
+    , m_menu(m_bar->addAction(Icons::dotsVertical, {}))
+    , m_tabStrip(new TabStrip(m_controller.tabController(), this))
+    , m_pages(new TabPages(m_controller.tabController(), tabPageBuilders(), this))
+{
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, QColor::fromRgba(0xFFFAFAFA));
+    setPalette(page);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    auto *strip = new QVBoxLayout;
+    strip->setContentsMargins(8, 4, 8, 8);
+    strip->addWidget(m_tabStrip);
+    layout->addLayout(strip);
+    layout->addWidget(m_pages, 1);
+
+    connect(m_pages, &TabPages::positionChanged, m_tabStrip, &TabStrip::setBlockPosition);
+    connect(m_search, &QToolButton::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/search")); });
+    connect(m_menu, &QToolButton::clicked, this, &HomeView::showMenu);
+    connect(&Translations::instance(), &Translations::localeChanged, this, &HomeView::retranslate);
+    retranslate();
+}
+
+QStringList HomeView::menuKeys()
+{
+    return {QStringLiteral("setting")};
+}
+
+void HomeView::handleMoreContextMenuItemClick(const QString &key)
+{
+    if (key == QLatin1String("setting"))
+        Navigator::instance().toNamed(QStringLiteral("/setting"));
+}
+
+void HomeView::showMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &key : menuKeys()) {
+        QAction *entry = menu->addAction(translate(key));
+        connect(entry, &QAction::triggered, this, [this, key] { handleMoreContextMenuItemClick(key); });
+    }
+    menu->popup(m_menu->mapToGlobal(QPoint(m_menu->width() - menu->sizeHint().width(), m_menu->height())));
+}
+
+void HomeView::retranslate()
+{
+    m_bar->setTitle(translate(QStringLiteral("appTitle")));
+    m_tabStrip->setLabels({translate(QStringLiteral("newest")), translate(QStringLiteral("popular")), translate(QStringLiteral("book")),
+                           translate(QStringLiteral("draft"))});
+}

@@ -1,0 +1,85 @@
+#include "app/modules/home/views/widgets/tab_strip.h"
+
+#include "framework/tab_controller.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int stripHeight = 44;
+constexpr int inset = 4;
+const QColor trackColor(0xEC, 0xEE, 0xF1);
+const QColor blockColor(0x1F, 0x29, 0x37);
+} // namespace
+
+TabStrip::TabStrip(TabController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_position(controller->index())
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TabStrip::setLabels(const QStringList &labels)
+{
+    m_labels = labels;
+    update();
+}
+
+void TabStrip::setBlockPosition(double position)
+{
+    m_position = position;
+    update();
+}
+
+QSize TabStrip::sizeHint() const
+{
+    return {360, stripHeight + 2 * inset};
+}
+
+QRect TabStrip::tabRect(int index) const
+{
+    const int count = qMax(1, m_controller->length());
+    const double width = double(this->width() - 2 * inset) / count;
+    return QRectF(inset + index * width, inset, width, height() - 2 * inset).toRect();
+}
+
+void TabStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(trackColor);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
+
+    const int count = qMax(1, m_controller->length());
+    const double tabWidth = double(width() - 2 * inset) / count;
+    const QRectF block(inset + m_position * tabWidth, inset, tabWidth, height() - 2 * inset);
+    painter.setBrush(blockColor);
+    painter.drawRoundedRect(block, 8, 8);
+
+    QFont labelFont = font();
+    labelFont.setPixelSize(14);
+    labelFont.setWeight(QFont::DemiBold);
+    painter.setFont(labelFont);
+    for (int i = 0; i < m_labels.size(); ++i) {
+        const QRect area = tabRect(i);
+        // The label turns white as the block covers it.
+        const double cover = qBound(0.0, 1.0 - qAbs(m_position - i), 1.0);
+        const int shade = qRound(255 * cover);
+        painter.setPen(QColor(shade, shade, shade));
+        painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(m_labels.at(i), Qt::ElideRight, area.width() - 8));
+    }
+}
+
+void TabStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    for (int i = 0; i < m_controller->length(); ++i) {
+        if (tabRect(i).contains(event->position().toPoint())) {
+            m_controller->animateTo(i);
+            return;
+        }
+    }
+}

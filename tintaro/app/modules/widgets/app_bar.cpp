@@ -1,0 +1,93 @@
+#include "app/modules/widgets/app_bar.h"
+
+#include "config/theme/app_theme.h"
+#include "framework/icons.h"
+#include "framework/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+constexpr int barHeight = 56;
+constexpr int iconSize = 24;
+} // namespace
+
+AppBar::AppBar(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_title(new QLabel(this))
+    , m_actions(new QHBoxLayout)
+{
+    setFixedHeight(barHeight);
+    m_layout->setContentsMargins(8, 0, 8, 0);
+    m_layout->setSpacing(4);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_title->setContentsMargins(8, 0, 8, 0);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, AppTheme::current().onHeaderBar);
+    m_title->setPalette(titlePalette);
+    m_layout->addWidget(m_title, 1);
+    m_layout->addLayout(m_actions);
+}
+
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void AppBar::setTitleWidget(QWidget *title)
+{
+    m_layout->replaceWidget(m_title, title);
+    m_title->hide();
+    m_layout->setStretchFactor(title, 1);
+}
+
+void AppBar::setCenteredTitle(bool centered)
+{
+    m_centered = centered;
+    m_title->setAlignment(centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QToolButton *AppBar::addBackButton(const QString &toolTip)
+{
+    QToolButton *button = addLeadingButton(Icons::arrowLeft, toolTip);
+    connect(button, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    return button;
+}
+
+QToolButton *AppBar::addLeadingButton(char32_t icon, const QString &toolTip)
+{
+    QToolButton *button = makeButton(icon, toolTip);
+    m_layout->insertWidget(0, button);
+    return button;
+}
+
+QToolButton *AppBar::addAction(char32_t icon, const QString &toolTip)
+{
+    QToolButton *button = makeButton(icon, toolTip);
+    m_actions->addWidget(button);
+    return button;
+}
+
+QToolButton *AppBar::makeButton(char32_t icon, const QString &toolTip)
+{
+    auto *button = new QToolButton(this);
+    button->setIcon(Icons::icon(icon, AppTheme::current().onHeaderBar, iconSize));
+    button->setIconSize({iconSize, iconSize});
+    button->setAutoRaise(true);
+    button->setFixedSize(44, 44);
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void AppBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::current().headerBar);
+}

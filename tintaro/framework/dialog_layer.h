@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// Modal dialogs inside the window: each one sits centred over a dimmed backdrop that covers the
+// screen below it and takes its input. A tap on the backdrop closes a dismissible dialog.
+class DialogFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    DialogFrame(QWidget *content, bool barrierDismissible, QWidget *parent);
+
+    QWidget *content() const { return m_content; }
+
+signals:
+    void backdropTapped();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_content;
+    bool m_barrierDismissible;
+};
+
+class DialogLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DialogLayer(QWidget *parent);
+
+    // Shows content as the top dialog; the layer owns it from now on.
+    DialogFrame *open(QWidget *content, bool barrierDismissible);
+    // Closes the top dialog; false when none is open.
+    bool closeTop();
+    bool isOpen() const { return !m_frames.isEmpty(); }
+    DialogFrame *top() const;
+
+signals:
+    void closed(QWidget *content);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void close(DialogFrame *frame);
+
+    QList<QPointer<DialogFrame>> m_frames;
+};

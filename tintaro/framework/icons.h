@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+// The icon set: glyphs of the Material Design Icons font, bundled with the library.
+namespace Icons {
+inline constexpr char32_t magnify = 0xF349;
+inline constexpr char32_t dotsVertical = 0xF1D9;
+inline constexpr char32_t arrowLeft = 0xF04D;
+inline constexpr char32_t close = 0xF156;
+inline constexpr char32_t closeCircle = 0xF159;
+inline constexpr char32_t check = 0xF12C;
+inline constexpr char32_t informationOutline = 0xF2FD;
+inline constexpr char32_t undo = 0xF54C;
+inline constexpr char32_t redo = 0xF44E;
+inline constexpr char32_t eraser = 0xF1FE;
+inline constexpr char32_t eraserVariant = 0xF642;
+inline constexpr char32_t pencil = 0xF3EB;
+inline constexpr char32_t image = 0xF2E9;
+inline constexpr char32_t contentSave = 0xF193;
+inline constexpr char32_t download = 0xF1DA;
+inline constexpr char32_t shieldOutline = 0xF499;
+inline constexpr char32_t alertCircleOutline = 0xF5D6;
+inline constexpr char32_t imageBroken = 0xF2ED;
+
+QFont font(int pixelSize);
+QPixmap pixmap(char32_t glyph, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+// An icon with crisp 1x and 2x renderings; disabled states are derived by Qt.
+QIcon icon(char32_t glyph, const QColor &color, int size = 24);
+} // namespace Icons

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+// A spinner over the whole window while something is being saved. It never blocks input: the
+// screen below keeps receiving touches and clicks.
+class LoadingOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LoadingOverlay(QWidget *parent);
+
+    // Shows and dismisses the overlay of the running application's window.
+    static void showOverlay();
+    static void dismissOverlay();
+    static bool isOverlayShown();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QTimer *m_spin;
+    int m_angle = 0;
+};

@@ -1,0 +1,208 @@
+#include "framework/navigator.h"
+
+#include "framework/app_shell.h"
+#include "framework/controller_registry.h"
+#include "framework/dialog_layer.h"
+#include "framework/log.h"
+#include "framework/notice_queue.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+
+Navigator &Navigator::instance()
+{
+    static Navigator navigator;
+    return navigator;
+}
+
+void Navigator::attach(AppShell *shell)
+{
+    m_shell = shell;
+}
+
+void Navigator::detach(AppShell *shell)
+{
+    if (m_shell == shell)
+        reset();
+}
+
+void Navigator::setRoutes(QList<RoutePage> routes)
+{
+    m_routes = std::move(routes);
+}
+
+void Navigator::schedule(std::function<void()> operation)
+{
+    m_scheduled.append(std::move(operation));
+    if (m_scheduled.size() == 1)
+        QTimer::singleShot(0, this, &Navigator::runScheduled);
+}
+
+void Navigator::runScheduled()
+{
+    while (!m_scheduled.isEmpty())
+        m_scheduled.takeFirst()();
+}
+
+void Navigator::toNamed(const QString &name, const QVariantMap &arguments)
+{
+    schedule([this, name, arguments] { pushNamed(name, arguments); });
+}
+
+void Navigator::to(const QString &typeName, PageBuilder page)
+{
+    schedule([this, name = QLatin1Char('/') + typeName, page = std::move(page)] {
+        if (currentRoute() != name)
+            push(name, {}, page, {});
+    });
+}
+
+void Navigator::off(const QString &typeName, PageBuilder page)
+{
+    schedule([this, name = QLatin1Char('/') + typeName, page = std::move(page)] {
+        if (currentRoute() == name)
+            return;
+        // The new screen is built before the old route and its controllers go.
+        const qsizetype replaced = m_stack.size() - 1;
+        push(name, {}, page, {});
+        if (replaced >= 0) {
+            const Route old = m_stack.takeAt(replaced);
+            delete old.page;
+            ControllerRegistry::instance().removeRoute(old.id);
+            announce();
+        }
+    });
+}
+
+void Navigator::offAndToNamed(const QString &name)
+{
+    schedule([this, name] {
+        closeTopRouteOrDialog();
+        pushNamed(name, {});
+    });
+}
+
+void Navigator::back()
+{
+    schedule([this] {
+        if (m_shell && m_shell->dialogLayer()->closeTop())
+            return;
+        if (NoticeQueue::instance().dismissCurrent())
+            return;
+        if (canPop())
+            removeTop();
+    });
+}
+
+void Navigator::reset()
+{
+    m_scheduled.clear();
+    if (m_shell) {
+        while (m_shell->dialogLayer()->closeTop()) {
+        }
+    }
+    while (!m_stack.isEmpty()) {
+        const Route route = m_stack.takeLast();
+        delete route.page;
+        ControllerRegistry::instance().removeRoute(route.id);
+    }
+}
+
+DialogFrame *Navigator::showDialog(QWidget *content, bool barrierDismissible)
+{
+    if (!m_shell) {
+        delete content;
+        return nullptr;
+    }
+    return m_shell->dialogLayer()->open(content, barrierDismissible);
+}
+
+bool Navigator::isDialogOpen() const
+{
+    return m_shell && m_shell->dialogLayer()->isOpen();
+}
+
+QString Navigator::currentRoute() const
+{
+    return m_stack.isEmpty() ? QString() : m_stack.last().name;
+}
+
+QVariantMap Navigator::arguments() const
+{
+    return m_stack.isEmpty() ? QVariantMap() : m_stack.last().arguments;
+}
+
+QStringList Navigator::routeNames() const
+{
+    QStringList names;
+    for (const Route &route : m_stack)
+        names.append(route.name);
+    return names;
+}
+
+bool Navigator::canPop() const
+{
+    return m_stack.size() > 1;
+}
+
+QWidget *Navigator::currentPage() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.last().page.data();
+}
+
+void Navigator::pushNamed(const QString &name, const QVariantMap &arguments)
+{
+    if (currentRoute() == name)
+        return;
+    for (const RoutePage &route : std::as_const(m_routes)) {
+        if (route.name == name) {
+            push(name, arguments, route.page, [&route] { route.binding()->dependencies(); });
+            return;
+        }
+    }
+    Log::unhandled(QStringLiteral("Unknown route %1").arg(name));
+}
+
+void Navigator::push(const QString &name, const QVariantMap &arguments, const PageBuilder &page, const std::function<void()> &binding)
+{
+    const int id = m_nextRouteId++;
+    m_stack.append({id, name, arguments, nullptr});
+
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    registry.setRegisteringRoute(id);
+    if (binding)
+        binding();
+    QWidget *screen = page();
+    registry.setRegisteringRoute(0);
+
+    m_stack.last().page = screen;
+    if (m_shell) {
+        m_shell->routeArea()->addWidget(screen);
+        m_shell->routeArea()->setCurrentWidget(screen);
+    }
+    announce();
+}
+
+void Navigator::removeTop()
+{
+    const Route route = m_stack.takeLast();
+    // The screen goes first: it reads the controllers that go right after it.
+    delete route.page;
+    ControllerRegistry::instance().removeRoute(route.id);
+    if (m_shell && currentPage())
+        m_shell->routeArea()->setCurrentWidget(currentPage());
+    announce();
+}
+
+void Navigator::closeTopRouteOrDialog()
+{
+    if (m_shell && m_shell->dialogLayer()->closeTop())
+        return;
+    if (!m_stack.isEmpty())
+        removeTop();
+}
+
+void Navigator::announce()
+{
+    emit routeChanged(currentRoute());
+}

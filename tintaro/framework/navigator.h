@@ -1,0 +1,81 @@
+#pragma once
+
+#include "framework/route.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+
+class AppShell;
+class DialogFrame;
+
+// The navigation stack of the application's window. Every operation that changes the stack runs
+// on the next event-loop turn, in the order requested: a screen or a controller may ask to leave
+// from inside its own handler, and is deleted only after that handler has returned.
+class Navigator : public QObject
+{
+    Q_OBJECT
+public:
+    static Navigator &instance();
+
+    void attach(AppShell *shell);
+    void detach(AppShell *shell);
+    void setRoutes(QList<RoutePage> routes);
+
+    // Pushes the named route; nothing happens when it is the current route already.
+    void toNamed(const QString &name, const QVariantMap &arguments = {});
+    // Pushes a screen built on demand, named "/" followed by its type name.
+    void to(const QString &typeName, PageBuilder page);
+    // Replaces the current route with a screen built on demand.
+    void off(const QString &typeName, PageBuilder page);
+    // Closes the top route (a dialog counts as one) and pushes the named route.
+    void offAndToNamed(const QString &name);
+    // Closes the top dialog if one is open, else the current notice if one is showing, else pops
+    // the top route when one lies beneath it.
+    void back();
+    // Drops every route at once (the window is going away, or a test starts afresh).
+    void reset();
+
+    // Opens a modal dialog at once; a tap on the backdrop closes a dismissible one.
+    DialogFrame *showDialog(QWidget *content, bool barrierDismissible = true);
+    bool isDialogOpen() const;
+
+    QString currentRoute() const;
+    QVariantMap arguments() const;
+    QStringList routeNames() const;
+    bool canPop() const;
+    QWidget *currentPage() const;
+    // Whether requested changes of the stack are still waiting for the event loop.
+    bool hasPendingOperations() const { return !m_scheduled.isEmpty(); }
+
+signals:
+    // After every change of the stack, with the name of the route now on top.
+    void routeChanged(const QString &current);
+
+private:
+    struct Route
+    {
+        int id;
+        QString name;
+        QVariantMap arguments;
+        QPointer<QWidget> page;
+    };
+
+    void schedule(std::function<void()> operation);
+    void runScheduled();
+
+    void push(const QString &name, const QVariantMap &arguments, const PageBuilder &page, const std::function<void()> &binding);
+    void pushNamed(const QString &name, const QVariantMap &arguments);
+    void removeTop();
+    void closeTopRouteOrDialog();
+    void announce();
+
+    QPointer<AppShell> m_shell;
+    QList<RoutePage> m_routes;
+    QList<Route> m_stack;
+    QList<std::function<void()>> m_scheduled;
+    int m_nextRouteId = 1;
+};

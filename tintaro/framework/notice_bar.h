@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+// The floating bar of one notice: icon and message on the notice's colour. Dragging it sideways
+// past a third of its width swipes it away.
+class NoticeBar : public QWidget
+{
+    Q_OBJECT
+public:
+    NoticeBar(const QString &message, char32_t icon, const QColor &background, QWidget *parent);
+
+    QString message() const;
+
+    // Where the bar rests inside its host, and where it waits hidden below the host's bottom edge.
+    QPoint restingPosition() const;
+    QPoint hiddenPosition() const;
+    void fitToHost();
+
+signals:
+    void swipedAway();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_background;
+    QLabel *m_text;
+    std::optional<QPointF> m_dragStart;
+    QPoint m_positionAtPress;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/controller.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Builds a route's screen; the screen looks its controllers up while it is constructed.
+using PageBuilder = std::function<QWidget *()>;
+
+// One named route of the route table: its name, the screen it shows and the binding that runs
+// when it is opened.
+struct RoutePage
+{
+    QString name;
+    PageBuilder page;
+    std::function<std::unique_ptr<Bindings>()> binding;
+};
+
+// A RoutePage entry for a view type and a binding type; both are built without arguments.
+template<class View, class Binding>
+RoutePage routePage(const QString &name)
+{
+    return {name, [] { return new View; }, [] { return std::make_unique<Binding>(); }};
+}

@@ -1,0 +1,35 @@
+#include "main.h"
+
+#include "app/helper/shared_preference.h"
+#include "app/routes/app_pages.h"
+#include "config/app_config.h"
+#include "config/theme/app_theme.h"
+#include "config/translation/app_translation.h"
+#include "framework/app_shell.h"
+#include "framework/locale.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/translations.h"
+
+#include <QApplication>
+
+namespace App {
+void main(AppShell &shell)
+{
+    // Nothing waits for the preference store: until it is ready the device's locale applies.
+    SharedPreference::init();
+
+    Log::setInfoEnabled(false);
+    Translations &translations = Translations::instance();
+    translations.setKeys(AppTranslation::keys());
+    translations.setFallbackLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+
+    AppTheme::apply(AppTheme::select(AppConfig::current().themeMode, QApplication::palette()));
+
+    Navigator &navigator = Navigator::instance();
+    navigator.attach(&shell);
+    navigator.setRoutes(AppPages::routes());
+    translations.updateLocale(Locale::device());
+    navigator.toNamed(QStringLiteral("/home"));
+}
+} // namespace App

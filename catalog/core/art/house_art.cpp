@@ -125,7 +125,8 @@ LineArt lighthouse()
     Scenery::cloud(art, QPointF(850, 220), 250);
     for (int i = 0; i < 3; ++i)
         art.addLine(wave(QPointF(40, 1120 + i * 70), 1000, 12, 8));
-    art.addRegion(smoothClosed({{120, 1350}, {200, 1080}, {450, 1010}, {800, 1060}, {960, 1350}}));
+    art.addRegion(smoothClosed({{120, 1350}, {200, 1080}, {450, 1010}, {800, 1060}, {960, 1350}})
+                      .intersected(rect(QRectF(0, 0, 1080, 1350))));
     for (int band = 0; band < 4; ++band) {
         const qreal y = 1040 - band * 150;
         const qreal inset = band * 18;

@@ -59,7 +59,8 @@ void seabed(LineArt &art, qreal top, QRandomGenerator &random)
                                 {1140, 1420}})
                       .intersected(rect(QRectF(0, 0, 1080, 1350))));
     for (int i = 0; i < 6; ++i) {
-        const QPointF at(80 + i * 180 + random.bounded(60), top + 90 + random.bounded(120));
+        // Pebbles stay on the page whatever the height of the seabed.
+        const QPointF at(80 + i * 170 + random.bounded(50), top + 70 + random.bounded(qMax(1, int(1247 - top))));
         art.addRegion(ellipse(at, 34 + random.bounded(20), 20 + random.bounded(8)));
     }
 }

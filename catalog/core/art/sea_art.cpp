@@ -56,8 +56,8 @@ LineArt fishScene(const QList<FishShape> &shapes, quint32 seed)
     QRandomGenerator random(seed);
     const qsizetype n = shapes.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const qreal size = n == 1 ? 260 : n == 2 ? 190 : 140;
-        const QPointF c(n == 1 ? 480 : 300 + (i % 2) * 400 + random.bounded(60),
+        const qreal size = (n == 1 ? 260 : n == 2 ? 190 : 140) * (shapes[i] == FishShape::Long ? 0.8 : 1.0);
+        const QPointF c(n == 1 ? 480 : 330 + (i % 2) * 380 + random.bounded(40),
                         n == 1 ? 680 : 420 + 560.0 * i / qMax<qsizetype>(1, n - 1) * 0.9);
         fishAt(art, shapes[i], c, size, (i + seed) % 2 == 0, 1 + int(i + seed) % 3);
     }

@@ -4,7 +4,10 @@
 #include "art/flower_art.h"
 #include "art/house_art.h"
 #include "art/mandala_art.h"
+#include "art/nature_art.h"
 #include "art/sea_art.h"
+#include "art/sky_art.h"
+#include "art/sweet_art.h"
 #include "art/vehicle_art.h"
 
 namespace {
@@ -53,6 +56,17 @@ QList<BookOutline> outlines()
               {pictureBook(named("On the road", "Trên đường"), VehicleArt::onTheRoad()),
                pictureBook(named("On the water", "Trên mặt nước"), VehicleArt::onTheWater()),
                pictureBook(named("In the sky", "Trên bầu trời"), VehicleArt::inTheSky(), false)}),
+        shelf(named("Sky and space", "Bầu trời và vũ trụ"),
+              {pictureBook(named("Stars and rainbows", "Sao và cầu vồng"), SkyArt::stars()),
+               pictureBook(named("Space", "Vũ trụ"), SkyArt::space())}),
+        shelf(named("Trees and nature", "Cây cối và thiên nhiên"),
+              {pictureBook(named("Trees", "Cây"), NatureArt::trees()),
+               pictureBook(named("Mushrooms", "Nấm"), NatureArt::mushrooms()),
+               pictureBook(named("Landscapes", "Phong cảnh"), NatureArt::landscapes())}),
+        shelf(named("Sweets", "Đồ ngọt"),
+              {pictureBook(named("Cakes", "Bánh ngọt"), SweetArt::cakes()),
+               pictureBook(named("Ice cream", "Kem"), SweetArt::iceCream())},
+              false),
     };
 }
 

@@ -46,11 +46,10 @@ bool CatalogServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     else
         responder.write(reply.body, reply.contentType, status);
 
+    // Joined, not formatted: the target is client text and may hold "%1"-like sequences.
     const QString target = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
-    emit requestServed(QStringLiteral("%1 %2 %3 %4 bytes")
-                           .arg(QString::fromLatin1(routed.method), target)
-                           .arg(reply.status)
-                           .arg(reply.body.size()));
+    emit requestServed(QString::fromLatin1(routed.method) + u' ' + target + u' ' + QString::number(reply.status) + u' '
+                       + QString::number(reply.body.size()) + QStringLiteral(" bytes"));
     return true;
 }
 

@@ -7,6 +7,23 @@
 
 namespace scribbo {
 
+namespace {
+
+// Keeps the canvas state balanced even when drawing the object fails.
+class SavedState
+{
+public:
+    explicit SavedState(QPainter &canvas) : m_canvas(canvas) { m_canvas.save(); }
+    ~SavedState() { m_canvas.restore(); }
+    SavedState(const SavedState &) = delete;
+    SavedState &operator=(const SavedState &) = delete;
+
+private:
+    QPainter &m_canvas;
+};
+
+} // namespace
+
 QString toString(ObjectDrawableAssist assist)
 {
     switch (assist) {
@@ -50,17 +67,16 @@ QPen ObjectDrawable::assistPaint(ObjectDrawableAssist assist, const QPen &fallba
 void ObjectDrawable::draw(QPainter &canvas, const QSizeF &size) const
 {
     drawAssists(canvas, size);
-    canvas.save();
+    const SavedState saved(canvas);
     canvas.translate(position());
     canvas.rotate(qRadiansToDegrees(rotationAngle()));
     canvas.translate(-position());
     drawObject(canvas, size);
-    canvas.restore();
 }
 
 void ObjectDrawable::drawAssists(QPainter &canvas, const QSizeF &size) const
 {
-    canvas.save();
+    const SavedState saved(canvas);
     if (m_assists.contains(ObjectDrawableAssist::rotation)) {
         const QList<QPointF> ends = _calculateBoxIntersections(std::tan(rotationAngle()), size);
         if (ends.size() == 2) {
@@ -76,7 +92,6 @@ void ObjectDrawable::drawAssists(QPainter &canvas, const QSizeF &size) const
         canvas.setPen(assistPaint(ObjectDrawableAssist::vertical, defaultAssistPaint()));
         canvas.drawLine(QPointF(position().x(), 0), QPointF(position().x(), size.height()));
     }
-    canvas.restore();
 }
 
 QList<QPointF> ObjectDrawable::_calculateBoxIntersections(double slope, const QSizeF &size) const

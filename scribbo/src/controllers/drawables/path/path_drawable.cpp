@@ -15,7 +15,6 @@ QPainterPath PathDrawable::path() const
 {
     QPainterPath path;
     path.moveTo(m_points.first());
-    path.lineTo(m_points.first());
     for (qsizetype index = 1; index < m_points.size(); ++index)
         path.lineTo(m_points.at(index));
     return path;
@@ -35,8 +34,8 @@ void PathDrawable::draw(QPainter &canvas, const QSizeF &) const
     canvas.setPen(pen());
     canvas.setBrush(Qt::NoBrush);
     const QPainterPath stroke = path();
-    // Qt's stroker drops a path without length, caps included; a point with the same pen gives
-    // the round dot that the zero-length segment stands for.
+    // Qt drops segments of zero length, so a stroke that never left its first point has an empty
+    // outline; a point drawn with the same round-capped pen gives it its dot.
     if (stroke.length() == 0)
         canvas.drawPoint(m_points.first());
     else

@@ -18,8 +18,7 @@ public:
     const PointList &points() const { return m_points; }
     double strokeWidth() const { return m_strokeWidth; }
 
-    // The path: a move to the first point, a zero-length segment to it (so a single point still
-    // leaves a mark), then a straight segment to each further point.
+    // The path: a move to the first point, then a straight segment to each further point.
     QPainterPath path() const;
 
     void draw(QPainter &canvas, const QSizeF &size) const override;

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,22 @@ QByteArray pngOf(const QSize &size, QRgb color)
     image.fill(color);
     for (int i = 0; i < qMin(size.width(), size.height()); ++i)
         image.setPixel(i, i, qRgb(i % 256, 255 - i % 256, 17));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray noisePngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = random.generate() | 0xff000000;
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -239,8 +256,8 @@ void TestDraftImageProvider::overlappingSavesKeepTheLaterPicture()
 
 void TestDraftImageProvider::overlappingPictureSavesKeepTheLaterPicture()
 {
-    // The earlier picture is far larger, so its encoding finishes last.
-    const QByteArray earlierPng = pngOf(QSize(1500, 1500), qRgb(200, 10, 10));
+    // The earlier picture is noise, megabytes of PNG, so its encoding finishes last.
+    const QByteArray earlierPng = noisePngOf(QSize(1200, 1200));
     const QByteArray laterPng = pngOf(QSize(4, 4), qRgb(10, 200, 10));
     auto earlier = m_store.saveDraftPicture(31, earlierPng);
     auto later = m_store.saveDraftPicture(31, laterPng);

@@ -9,6 +9,9 @@ DesktopPreferences::DesktopPreferences(QString filePath, QObject *parent)
     , m_filePath(std::move(filePath))
 {
     m_worker.setMaxThreadCount(1);
+    const QSettings settings(m_filePath, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+        m_loaded.insert(key, settings.value(key).toString());
 }
 
 QString DesktopPreferences::defaultFilePath()
@@ -18,13 +21,7 @@ QString DesktopPreferences::defaultFilePath()
 
 QFuture<QHash<QString, QString>> DesktopPreferences::load()
 {
-    return QtConcurrent::run(&m_worker, [path = m_filePath] {
-        QSettings settings(path, QSettings::IniFormat);
-        QHash<QString, QString> entries;
-        for (const QString &key : settings.allKeys())
-            entries.insert(key, settings.value(key).toString());
-        return entries;
-    });
+    return QtFuture::makeReadyFuture(m_loaded);
 }
 
 QFuture<bool> DesktopPreferences::setString(const QString &key, const QString &value)

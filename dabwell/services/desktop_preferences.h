@@ -4,8 +4,10 @@
 
 #include <QThreadPool>
 
-// Preferences in an INI file of the user's configuration directory, read and written off the
-// user-interface thread, one access at a time in the order asked, so the last write wins.
+// Preferences in an INI file of the user's configuration directory. The few entries are read once,
+// when the store is created before the window's first frame, so the stored language is in memory
+// when the home screen asks for it. Writes go to the file off the user-interface thread, one at a
+// time in the order asked, so the last write wins.
 class DesktopPreferences : public PreferenceStore
 {
     Q_OBJECT
@@ -21,4 +23,5 @@ public:
 private:
     QString m_filePath;
     QThreadPool m_worker;
+    QHash<QString, QString> m_loaded;
 };

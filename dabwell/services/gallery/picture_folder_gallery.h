@@ -13,8 +13,6 @@ public:
 
     static QString standardFolder();
 
-    QString folder() const { return m_folder; }
-
     // Writes on a worker thread. PNG is lossless, so quality has nothing to act on and is
     // ignored. Answers {"isSuccess": true, "filePath": ...} or {"isSuccess": false, "errorMessage": ...}.
     QFuture<QVariantMap> saveImage(const QByteArray &png, int quality, const QString &name) override;

@@ -173,6 +173,7 @@ LineArt landscape(int kind)
         art.addRegion(rect(QRectF(0, 1000, 1080, 350)));
         art.addRegion(polygon({{140, 1080}, {400, 700}, {660, 1080}}));
         art.addRegion(polygon({{400, 760}, {470, 1080}, {330, 1080}}));
+        pineTree(art, QPointF(900, 1010), 160, false);
         for (int i = 0; i < 3; ++i)
             art.addRegion(thick(line(QPointF(760 + i * 40, 1200), QPointF(900 - i * 40, 1140)), 24));
         for (int i = -1; i <= 1; ++i)

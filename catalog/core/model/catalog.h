@@ -10,6 +10,10 @@ class Catalog
 {
 public:
     Catalog(QList<CatalogBook> books, QList<CatalogPicture> pictures);
+    // The ordered lists point into the entry storage: a move keeps that storage, a copy would not.
+    Q_DISABLE_COPY(Catalog)
+    Catalog(Catalog &&) = default;
+    Catalog &operator=(Catalog &&) = default;
 
     const CatalogBook *book(qint64 id) const;
     const CatalogPicture *picture(qint64 id) const;

@@ -41,6 +41,7 @@ bool CatalogServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
 
     QHttpServerResponder responder = makeResponder(request, socket);
     const auto status = QHttpServerResponder::StatusCode(reply.status);
+    // A 405 answer has to name the methods that are allowed.
     if (reply.status == 405)
         responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Allow", "GET"}}, status);
     else

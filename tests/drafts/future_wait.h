@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 // Waiting on futures through the event loop, so continuations bound to objects run meanwhile.
 namespace FutureWait {
@@ -31,17 +32,22 @@ QString failure(QFuture<T> future)
     return {};
 }
 
-// Whether future failed with an exception of type E.
+// The exception of type E that future failed with, if it failed with one.
 template<class E, class T>
-bool failedWith(QFuture<T> future)
+std::optional<E> failureOf(QFuture<T> future)
 {
     try {
         future.waitForFinished();
-    } catch (const E &) {
-        return true;
+    } catch (const E &error) {
+        return error;
     } catch (...) {
-        return false;
     }
-    return false;
+    return std::nullopt;
+}
+
+template<class E, class T>
+bool failedWith(QFuture<T> future)
+{
+    return failureOf<E>(future).has_value();
 }
 } // namespace FutureWait

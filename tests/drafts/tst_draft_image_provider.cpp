@@ -201,8 +201,10 @@ void TestDraftImageProvider::insertsAndUpdatesRows()
     QVERIFY(FutureWait::finished(unchanged));
 
     QCOMPARE(id.result(), 9);
-    QVERIFY(FutureWait::failedWith<SqliteError>(duplicate));
-    QVERIFY(FutureWait::failure(duplicate).contains("UNIQUE constraint failed"));
+    const std::optional<SqliteError> duplicateError = FutureWait::failureOf<SqliteError>(duplicate);
+    QVERIFY(duplicateError);
+    QCOMPARE(duplicateError->code(), SQLITE_CONSTRAINT_PRIMARYKEY);
+    QVERIFY(duplicateError->message().contains("UNIQUE constraint failed"));
     QCOMPARE(changed.result(), 1);
     QCOMPARE(unchanged.result(), 0);
     QCOMPARE(allDrafts(), (QList<DraftImage> {{9, "[11]", "2024-01-01 00:00:00.000", "2024-01-02 00:00:00.000"}}));
@@ -328,8 +330,11 @@ void TestDraftImageProvider::refusesAFileThatIsNotSqlite()
     auto read = m_store.getAllDraftImages();
     auto write = m_store.insertOrUpdate(saveOf(1, "[1]", "t"));
     QVERIFY(FutureWait::finished(write));
-    QVERIFY(FutureWait::failedWith<SqliteError>(read));
-    QVERIFY2(FutureWait::failure(read).contains("file is not a database"), qPrintable(FutureWait::failure(read)));
+    const std::optional<SqliteError> readError = FutureWait::failureOf<SqliteError>(read);
+    QVERIFY(readError);
+    QCOMPARE(readError->code(), SQLITE_NOTADB);
+    QVERIFY2(readError->message().contains("file is not a database"), qPrintable(readError->message()));
+    QVERIFY(readError->message().contains(databasePath()));
     QVERIFY(FutureWait::failedWith<SqliteError>(write));
     QCOMPARE(readFile(databasePath()), content);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList {databaseName});

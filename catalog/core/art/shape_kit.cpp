@@ -212,9 +212,4 @@ QPainterPath mirrored(const QPainterPath &path, qreal axisX)
     return QTransform(-1, 0, 0, 1, 2 * axisX, 0).map(path);
 }
 
-QPainterPath moved(const QPainterPath &path, const QPointF &offset)
-{
-    return path.translated(offset);
-}
-
 } // namespace ShapeKit

@@ -40,6 +40,5 @@ QPainterPath wave(const QPointF &from, qreal length, qreal amplitude, int waves)
 
 QPainterPath rotated(const QPainterPath &path, const QPointF &center, qreal degrees);
 QPainterPath mirrored(const QPainterPath &path, qreal axisX);
-QPainterPath moved(const QPainterPath &path, const QPointF &offset);
 
 } // namespace ShapeKit

@@ -1,12 +1,15 @@
 #include "frame_fixture.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/dialog_layer.h"
+#include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -207,6 +210,23 @@ private slots:
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QVERIFY(!navigator.isDialogOpen());
         QCOMPARE(navigator.routeNames(), QStringList({"/detail", "/list"}));
+    }
+
+    void theLoadingOverlayLetsInputThrough()
+    {
+        Navigator::instance().to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Tap")); });
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
+        auto *button = qobject_cast<QPushButton *>(Navigator::instance().currentPage());
+        QSignalSpy taps(button, &QPushButton::clicked);
+
+        LoadingOverlay::showOverlay();
+        QVERIFY(LoadingOverlay::isOverlayShown());
+        const QPoint centre = m_frame->shell().rect().center();
+        QCOMPARE(m_frame->shell().childAt(centre), button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(&m_frame->shell(), centre));
+        QCOMPARE(taps.count(), 1);
+        LoadingOverlay::dismissOverlay();
+        QVERIFY(!LoadingOverlay::isOverlayShown());
     }
 
 private:

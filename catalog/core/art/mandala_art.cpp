@@ -100,8 +100,9 @@ void drawCentre(LineArt &art, qreal radius, int n)
 {
     const qreal r = qMin(radius, 95.0);
     if (r > 60) {
-        for (int i = 0; i < n / 2; ++i)
-            art.addRegion(petal(centre, 360.0 / (n / 2) * i, r, r * 0.55));
+        const int petals = n <= 8 ? n : n / 2;
+        for (int i = 0; i < petals; ++i)
+            art.addRegion(petal(centre, 360.0 / petals * i, r, r * 0.55));
     }
     art.addRegion(circle(centre, r * 0.4));
 }

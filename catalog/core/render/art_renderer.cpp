@@ -34,9 +34,11 @@ QImage blankImage(const QSize &size, const QColor &background)
     return image;
 }
 
-QColor pastel(quint64 seed)
+// Soft colors whose hues stay within a band around the cover's own hue, so a cover looks planned.
+QColor pastel(int baseHue, quint64 variation)
 {
-    return QColor::fromHsv(int(seed % 360), 70 + int((seed >> 12) % 60), 240);
+    const int hue = (baseHue + int(variation % 150) - 75 + 360) % 360;
+    return QColor::fromHsv(hue, 60 + int((variation >> 12) % 70), 245);
 }
 
 } // namespace
@@ -66,9 +68,10 @@ QImage preview(const LineArt &art, const QSize &size)
 
 QImage coloredCover(const LineArt &art, const QSize &size, quint64 seed)
 {
-    QImage image = blankImage(size, pastel(stableHash(seed)).lighter(108));
-    paintStrokes(image, art, [seed](QPainter &painter, const QPainterPath &path, qsizetype index) {
-        painter.fillPath(path, pastel(stableHash(seed * 131 + quint64(index))));
+    const int baseHue = int(stableHash(seed) % 360);
+    QImage image = blankImage(size, QColor::fromHsv(baseHue, 45, 250));
+    paintStrokes(image, art, [seed, baseHue](QPainter &painter, const QPainterPath &path, qsizetype index) {
+        painter.fillPath(path, pastel(baseHue, stableHash(seed * 131 + quint64(index))));
     });
     return image;
 }

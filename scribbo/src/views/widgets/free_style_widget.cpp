@@ -88,6 +88,7 @@ void FreeStyleWidget::_handleHorizontalDragUp()
 {
     if (!m_stroke)
         return;
+    m_surface->finishStroke(*m_stroke);
     DrawableCreatedNotification notification;
     ScribboNotification::dispatch(this, notification);
     m_stroke.reset();

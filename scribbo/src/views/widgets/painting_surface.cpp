@@ -3,12 +3,23 @@
 #include "../../controllers/drawables/path/path_drawable.h"
 #include "../../controllers/painter_controller.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
+
+#include <cstring>
 
 namespace scribbo {
 
 namespace {
+
+void copyPixels(const QImage &from, QImage &to, const QRect &pixels)
+{
+    const qsizetype bytes = qsizetype(pixels.width()) * 4;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        memcpy(to.scanLine(y) + pixels.left() * 4, from.constScanLine(y) + pixels.left() * 4, size_t(bytes));
+}
 
 std::shared_ptr<const PathDrawable> trailingStroke(const DrawableList &drawables)
 {
@@ -42,6 +53,22 @@ void PaintingSurface::setPainter(const Painter &painter)
         update();
 }
 
+QRect PaintingSurface::strokeArea(const PathDrawable &stroke, qsizetype from) const
+{
+    QPolygonF points;
+    for (qsizetype index = from; index < stroke.points().size(); ++index)
+        points.append(stroke.points().at(index));
+    const qreal reach = stroke.strokeWidth() / 2;
+    const QRectF area = zoom().mapRect(points.boundingRect().adjusted(-reach, -reach, reach, reach));
+    // Anti-aliasing may touch one more pixel around the stroke's outline.
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void PaintingSurface::finishStroke(const PathDrawable &stroke)
+{
+    update(strokeArea(stroke, 0));
+}
+
 // When the only change is a trailing stroke grown by some points, the area its new segments cover.
 std::optional<QRect> PaintingSurface::growthArea(const Painter &painter) const
 {
@@ -55,13 +82,7 @@ std::optional<QRect> PaintingSurface::growthArea(const Painter &painter) const
     const auto newer = trailingStroke(after);
     if (!older || !newer || !newer->isExtensionOf(*older))
         return std::nullopt;
-    QRectF bounds(newer->points().at(older->points().size() - 1), QSizeF(0, 0));
-    for (qsizetype index = older->points().size(); index < newer->points().size(); ++index)
-        bounds = bounds.united(QRectF(newer->points().at(index), QSizeF(0, 0)));
-    const qreal reach = newer->strokeWidth() / 2;
-    const QRectF area = zoom().mapRect(bounds.adjusted(-reach, -reach, reach, reach));
-    // Anti-aliasing may touch one more pixel around the stroke's outline.
-    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return strokeArea(*newer, older->points().size() - 1);
 }
 
 void PaintingSurface::paintEvent(QPaintEvent *event)
@@ -71,38 +92,43 @@ void PaintingSurface::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QTransform transform = zoom();
     const QSizeF contentSize = size();
-    if (m_painter->background()) {
-        painter.save();
-        painter.setWorldTransform(transform);
-        m_painter->background()->draw(painter, contentSize);
-        painter.restore();
-    }
+    // The device actually painted on: a capture renders the widget into an image of its own ratio.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
+    const LayerCache::Frame frame { size(), ratio, transform, contentSize };
+    if (m_painter->background())
+        painter.drawImage(QPointF(0, 0), m_backgroundCache.image(m_painter->background(), frame));
 
     const DrawableList &drawables = m_painter->drawables();
     const auto stroke = trailingStroke(drawables);
-    const qreal ratio = painter.device()->devicePixelRatio();
-    const LayerCache::Frame frame { size(), ratio, transform, contentSize };
     const QImage &layer = m_cache.layer(drawables, stroke ? drawables.size() - 1 : drawables.size(), frame);
     if (!stroke) {
         painter.drawImage(QPointF(0, 0), layer);
         return;
     }
-    // The stroke in progress goes onto a copy of the repainted part of the cached layer, so an
-    // erasing stroke clears the layer only, never the background.
+    // The stroke in progress goes onto a working copy of the cached layer, so an erasing stroke
+    // clears the layer only, never the background. Only the repainted part is refreshed from the
+    // cache and drawn on; the stroke keeps the cache's transform so its pixels match a full repaint.
     const QRect pixels = QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio)
                                  .toAlignedRect()
                                  .intersected(layer.rect());
     if (pixels.isEmpty())
         return;
-    QImage part = layer.copy(pixels);
-    part.setDevicePixelRatio(ratio);
-    const QPointF origin = QPointF(pixels.topLeft()) / ratio;
-    {
-        QPainter partPainter(&part);
-        partPainter.setWorldTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
-        stroke->draw(partPainter, contentSize);
+    if (m_working.size() != layer.size() || m_working.devicePixelRatio() != ratio) {
+        m_working = QImage(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        m_working.setDevicePixelRatio(ratio);
     }
-    painter.drawImage(origin, part);
+    copyPixels(layer, m_working, pixels);
+    {
+        QPainter working(&m_working);
+        // A clip one pixel wider than the refreshed part: pixels outside it are refreshed before
+        // they are ever shown.
+        working.setClipRect(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio)
+                                    .adjusted(-1, -1, 1, 1));
+        working.setWorldTransform(transform);
+        stroke->draw(working, contentSize);
+    }
+    painter.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), m_working,
+                      QRectF(pixels));
 }
 
 } // namespace scribbo

@@ -68,27 +68,6 @@ void ZoomContainer::apply(qreal scale, const QPointF &translation)
     m_controller->setZoomTransform(QTransform(scale, 0, 0, scale, x, y));
 }
 
-void ZoomContainer::wheelEvent(QWheelEvent *event)
-{
-    if (m_minScale == m_maxScale || event->angleDelta().y() == 0) {
-        event->ignore();
-        return;
-    }
-    zoomBy(std::pow(notchFactor, event->angleDelta().y() / 120.0), event->position());
-}
-
-bool ZoomContainer::event(QEvent *event)
-{
-    if (event->type() == QEvent::NativeGesture) {
-        const auto gesture = static_cast<QNativeGestureEvent *>(event);
-        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomBy(1 + gesture->value(), gesture->position());
-            return true;
-        }
-    }
-    return QWidget::event(event);
-}
-
 bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_content)
@@ -100,8 +79,16 @@ bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel:
         handleTouch(static_cast<QTouchEvent *>(event));
         return false;
+    case QEvent::Wheel: {
+        // The content covers the container, so wheel and trackpad input arrive at the content,
+        // in its coordinates; the content itself never handles them.
+        const auto wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->angleDelta().y() == 0)
+            return false;
+        zoomBy(std::pow(notchFactor, wheel->angleDelta().y() / 120.0), m_content->mapTo(this, wheel->position()));
+        return true;
+    }
     case QEvent::NativeGesture: {
-        // Trackpad gestures arrive at the content under the pointer, in its coordinates.
         const auto gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() != Qt::ZoomNativeGesture)
             return false;

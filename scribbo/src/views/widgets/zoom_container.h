@@ -26,7 +26,8 @@ class ZoomContainer : public QWidget
 public:
     ZoomContainer(PainterController *controller, QWidget *parent);
 
-    // The content also reports its touches here, so pinches work whatever it does with them.
+    // Watches the content's touch, wheel and trackpad input, so zooming works whatever the
+    // content does with its pointers.
     void setContent(QWidget *content);
     void setLimits(const ScaleSettings &scale, bool panAllowed);
 
@@ -35,9 +36,7 @@ public:
     void panBy(const QPointF &offset);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,0 +1,560 @@
+#include "canvas_fixture.h"
+
+#include <QBuffer>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QSignalSpy>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+
+using namespace scribbo;
+using namespace scribbo::testing;
+
+namespace {
+
+// Counts the engine notifications a widget receives.
+class NotificationCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == ScribboNotification::eventType())
+            ++count;
+        return false;
+    }
+};
+
+std::shared_ptr<const PathDrawable> pathAt(const PainterController &controller, qsizetype index)
+{
+    return std::dynamic_pointer_cast<const PathDrawable>(controller.value().drawables().at(index));
+}
+
+void sendTablet(QWidget *target, QEvent::Type type, const QPoint &at)
+{
+    static const QPointingDevice pen("pen", 42, QInputDevice::DeviceType::Stylus,
+                                     QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position,
+                                     1, 0);
+    QTabletEvent event(type, &pen, at, target->mapToGlobal(QPointF(at)), 0.5, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                       type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dragIsOneStrokeAndOneUndoStep_data();
+    void dragIsOneStrokeAndOneUndoStep();
+    void tapLeavesOnePointDot();
+    void erasingDragGroupsThenErases();
+    void secondFingerIsIgnored();
+    void oneStrokeAtATimeAcrossPointerKinds();
+    void strokeWhileZoomedLandsInContentCoordinates();
+    void panOnlyInModeNone_data();
+    void panOnlyInModeNone();
+    void zoomStaysWithinLimits_data();
+    void zoomStaysWithinLimits();
+    void pinchZooms_data();
+    void pinchZooms();
+    void notificationStopsAtCanvas();
+    void controllerIsFoundOnlyInsideTheScope();
+    void overlayLetsPointersThrough();
+    void undoDuringDragLeavesDragWithoutEffect();
+    void switchingToNoneEndsTheStroke();
+    void settingsChangeMidStrokeKeepsTheStroke();
+    void backgroundFillsTheCanvasBox();
+    void rendersAtDevicePixelRatio();
+    void builderWrapsTheCanvas();
+    void decodesPictures();
+    void reportsUndecodablePictures_data();
+    void reportsUndecodablePictures();
+};
+
+void TestCanvas::dragIsOneStrokeAndOneUndoStep_data()
+{
+    QTest::addColumn<int>("moves");
+    QTest::newRow("one move") << 1;
+    QTest::newRow("ten moves") << 10;
+}
+
+void TestCanvas::dragIsOneStrokeAndOneUndoStep()
+{
+    QFETCH(int, moves);
+    Canvas canvas;
+    QSignalSpy listener(canvas.controller.get(), &PainterController::valueChanged);
+    QList<QPoint> path { QPoint(20, 20) };
+    for (int i = 1; i <= moves; ++i)
+        path.append(QPoint(20 + 5 * i, 20 + 3 * i));
+    canvas.drag(path);
+
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+    const auto stroke = std::dynamic_pointer_cast<const FreeStyleDrawable>(canvas.controller->value().drawables().at(0));
+    QVERIFY(stroke);
+    QCOMPARE(stroke->points().size(), moves + 1);
+    QCOMPARE(stroke->points().first(), QPointF(20, 20));
+    QCOMPARE(stroke->points().last(), QPointF(path.last()));
+    QCOMPARE(stroke->color(), QRgb(0xFF0284C7));
+    QCOMPARE(stroke->strokeWidth(), 5.0);
+    QCOMPARE(listener.count(), moves + 1);
+    QCOMPARE(canvas.controller->undoQueue().size(), size_t(1));
+
+    canvas.controller->undo();
+    QVERIFY(canvas.controller->value().drawables().isEmpty());
+    QVERIFY(canvas.controller->canRedo());
+}
+
+void TestCanvas::tapLeavesOnePointDot()
+{
+    Canvas canvas;
+    canvas.drag({ QPoint(50, 60) });
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+    QCOMPARE(pathAt(*canvas.controller, 0)->points().size(), 1);
+    QCOMPARE(canvas.controller->undoQueue().size(), size_t(1));
+    const QImage screen = canvas.screen();
+    QCOMPARE(screen.pixel(50, 60), 0xFF0284C7);
+    QCOMPARE(screen.pixel(50, 66), qRgba(255, 255, 255, 255));
+}
+
+void TestCanvas::erasingDragGroupsThenErases()
+{
+    Canvas canvas;
+    canvas.drag({ QPoint(10, 50), QPoint(150, 50) });
+    const DrawablePtr drawn = canvas.controller->value().drawables().at(0);
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::erase);
+    setFreeStyleStrokeWidth(*canvas.controller, 12);
+    canvas.drag({ QPoint(80, 20), QPoint(80, 80) });
+
+    const DrawableList drawables = canvas.controller->value().drawables();
+    QCOMPARE(drawables.size(), 2);
+    const auto group = std::dynamic_pointer_cast<const GroupedDrawable>(drawables.at(0));
+    QVERIFY(group);
+    QVERIFY(group->drawables() == DrawableList { drawn });
+    const auto eraser = std::dynamic_pointer_cast<const EraseDrawable>(drawables.at(1));
+    QVERIFY(eraser);
+    QCOMPARE(eraser->strokeWidth(), 12.0);
+    QCOMPARE(canvas.controller->undoQueue().size(), size_t(2));
+    const QImage screen = canvas.screen();
+    QCOMPARE(screen.pixel(80, 50), qRgba(255, 255, 255, 255));
+    QCOMPARE(screen.pixel(40, 50), 0xFF0284C7);
+}
+
+void TestCanvas::secondFingerIsIgnored()
+{
+    Canvas canvas;
+    QPointingDevice *screen = QTest::createTouchDevice();
+    QTest::touchEvent(canvas.input(), screen).press(0, QPoint(20, 20));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(30, 20));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(30, 20)).press(1, QPoint(100, 150));
+    // Both fingers move alike, so they neither pinch nor pan the canvas.
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(40, 20)).move(1, QPoint(110, 150));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(40, 20)).release(1, QPoint(110, 150));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(50, 20));
+    QTest::touchEvent(canvas.input(), screen).release(0, QPoint(50, 20));
+
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+    const auto stroke = pathAt(*canvas.controller, 0);
+    QCOMPARE(stroke->points().toList(),
+             (QList<QPointF> { QPointF(20, 20), QPointF(30, 20), QPointF(30, 20), QPointF(40, 20),
+                               QPointF(40, 20), QPointF(50, 20) }));
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+    QCOMPARE(canvas.controller->undoQueue().size(), size_t(1));
+}
+
+void TestCanvas::oneStrokeAtATimeAcrossPointerKinds()
+{
+    Canvas canvas;
+    sendTablet(canvas.input(), QEvent::TabletPress, QPoint(10, 10));
+    sendTablet(canvas.input(), QEvent::TabletMove, QPoint(20, 10));
+    // The mouse goes down while the pen draws: ignored.
+    canvas.press(QPoint(100, 100));
+    canvas.move(QPoint(120, 120));
+    sendTablet(canvas.input(), QEvent::TabletMove, QPoint(30, 10));
+    canvas.release(QPoint(120, 120));
+    sendTablet(canvas.input(), QEvent::TabletRelease, QPoint(30, 10));
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+    QCOMPARE(pathAt(*canvas.controller, 0)->points().toList(),
+             (QList<QPointF> { QPointF(10, 10), QPointF(20, 10), QPointF(30, 10) }));
+
+    // After the pen lifts, the mouse draws.
+    canvas.drag({ QPoint(100, 100), QPoint(110, 100) });
+    QCOMPARE(canvas.controller->value().drawables().size(), 2);
+}
+
+void TestCanvas::strokeWhileZoomedLandsInContentCoordinates()
+{
+    Canvas canvas;
+    const QPoint focus(100, 100);
+    canvas.wheel(focus, 4);
+    const qreal scale = std::pow(1.2, 4);
+    QCOMPARE(canvas.scale(), scale);
+    const QPointF translation = QPointF(focus) - QPointF(focus) * scale;
+
+    canvas.drag({ QPoint(60, 80), QPoint(140, 120) });
+    const auto stroke = pathAt(*canvas.controller, 0);
+    const QPointF expectedStart = (QPointF(60, 80) - translation) / scale;
+    const QPointF expectedEnd = (QPointF(140, 120) - translation) / scale;
+    QVERIFY(QLineF(stroke->points().first(), expectedStart).length() < 1e-9);
+    QVERIFY(QLineF(stroke->points().last(), expectedEnd).length() < 1e-9);
+
+    // Zoomed out again, the stroke lies under the same part of the picture.
+    canvas.wheel(focus, -10);
+    QCOMPARE(canvas.scale(), 1.0);
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+    const QImage screen = canvas.screen();
+    const QPoint middle = ((expectedStart + expectedEnd) / 2).toPoint();
+    QCOMPARE(screen.pixel(middle), 0xFF0284C7);
+}
+
+void TestCanvas::panOnlyInModeNone_data()
+{
+    QTest::addColumn<FreeStyleMode>("mode");
+    QTest::addColumn<bool>("pans");
+    QTest::newRow("none") << FreeStyleMode::none << true;
+    QTest::newRow("draw") << FreeStyleMode::draw << false;
+    QTest::newRow("erase") << FreeStyleMode::erase << false;
+}
+
+void TestCanvas::panOnlyInModeNone()
+{
+    QFETCH(FreeStyleMode, mode);
+    QFETCH(bool, pans);
+    Canvas canvas(mode);
+    canvas.wheel(QPoint(100, 125), 5);
+    const QTransform zoomed = canvas.controller->zoomTransform();
+    QVERIFY(zoomed.m11() > 2);
+
+    canvas.drag({ QPoint(100, 100), QPoint(80, 90), QPoint(60, 80) });
+    const QTransform after = canvas.controller->zoomTransform();
+    QCOMPARE(after.m11(), zoomed.m11());
+    if (pans) {
+        QCOMPARE(after.dx(), zoomed.dx() - 40);
+        QCOMPARE(after.dy(), zoomed.dy() - 20);
+        QVERIFY(canvas.controller->value().drawables().isEmpty());
+    } else {
+        QCOMPARE(after, zoomed);
+        QVERIFY(!canvas.controller->value().drawables().isEmpty());
+    }
+
+    // No margin past the content: a long pan stops at the content's edge.
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::none);
+    canvas.drag({ QPoint(10, 10), QPoint(190, 240), QPoint(1990, 2240) });
+    QCOMPARE(canvas.controller->zoomTransform().dx(), 0.0);
+    QCOMPARE(canvas.controller->zoomTransform().dy(), 0.0);
+    canvas.drag({ QPoint(190, 240), QPoint(0, 0), QPoint(-2000, -2000) });
+    const QRectF shown = canvas.controller->zoomTransform().mapRect(QRectF(0, 0, 200, 250));
+    QCOMPARE(shown.right(), 200.0);
+    QCOMPARE(shown.bottom(), 250.0);
+}
+
+void TestCanvas::zoomStaysWithinLimits_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<qreal>("largest");
+    QTest::newRow("wheel") << true << Qt::KeyboardModifiers(Qt::NoModifier) << 5.0;
+    QTest::newRow("ctrl wheel") << true << Qt::KeyboardModifiers(Qt::ControlModifier) << 5.0;
+    QTest::newRow("disabled") << false << Qt::KeyboardModifiers(Qt::NoModifier) << 1.0;
+}
+
+void TestCanvas::zoomStaysWithinLimits()
+{
+    QFETCH(bool, enabled);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(qreal, largest);
+    Canvas canvas;
+    const PainterSettings settings = canvas.controller->value().settings().copyWith(
+            PainterSettings::Changes().withScale(ScaleSettings(enabled, 1.0, 5.0)));
+    canvas.controller->setValue(canvas.controller->value().copyWith(PainterControllerValue::Changes().withSettings(settings)));
+
+    canvas.wheel(QPoint(50, 50), 30, modifiers);
+    QCOMPARE(canvas.scale(), largest);
+    canvas.wheel(QPoint(50, 50), -30, modifiers);
+    QCOMPARE(canvas.scale(), 1.0);
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
+                              QPointF(50, 50), canvas.input()->mapToGlobal(QPointF(50, 50)), 1.0, QPointF(), 1);
+    QCoreApplication::sendEvent(canvas.input(), &pinch);
+    QCOMPARE(canvas.scale(), enabled ? 2.0 : 1.0);
+}
+
+void TestCanvas::pinchZooms_data()
+{
+    QTest::addColumn<FreeStyleMode>("mode");
+    QTest::newRow("none") << FreeStyleMode::none;
+    QTest::newRow("draw") << FreeStyleMode::draw;
+}
+
+void TestCanvas::pinchZooms()
+{
+    QFETCH(FreeStyleMode, mode);
+    Canvas canvas(mode);
+    QPointingDevice *screen = QTest::createTouchDevice();
+    QTest::touchEvent(canvas.input(), screen).press(0, QPoint(80, 100));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(80, 100)).press(1, QPoint(120, 100));
+    QTest::touchEvent(canvas.input(), screen).move(0, QPoint(60, 100)).move(1, QPoint(140, 100));
+    QCOMPARE(canvas.scale(), 2.0);
+    // The content under the fingers' centre stays there.
+    QCOMPARE(canvas.controller->zoomTransform().map(QPointF(100, 100)), QPointF(100, 100));
+    QTest::touchEvent(canvas.input(), screen).release(0, QPoint(60, 100)).release(1, QPoint(140, 100));
+    QCOMPARE(canvas.controller->value().drawables().size(), mode == FreeStyleMode::draw ? 1 : 0);
+}
+
+void TestCanvas::notificationStopsAtCanvas()
+{
+    Canvas canvas;
+    NotificationCounter atWindow, atCanvas;
+    canvas.window->installEventFilter(&atWindow);
+    canvas.view->installEventFilter(&atWindow);
+    canvas.view->canvas()->installEventFilter(&atCanvas);
+
+    canvas.drag({ QPoint(10, 10), QPoint(20, 20) });
+    canvas.drag({ QPoint(30, 30) });
+    QCOMPARE(atCanvas.count, 2);
+    QCOMPARE(atWindow.count, 0);
+
+    // Outside a canvas nothing handles it.
+    QWidget orphan;
+    DrawableCreatedNotification notification;
+    QVERIFY(!ScribboNotification::dispatch(&orphan, notification));
+}
+
+void TestCanvas::controllerIsFoundOnlyInsideTheScope()
+{
+    auto overlay = new QLabel;
+    Canvas canvas(FreeStyleMode::draw, QSize(200, 250), overlay);
+    QCOMPARE(PainterController::of(overlay), canvas.controller.get());
+    QCOMPARE(PainterController::of(canvas.input()), canvas.controller.get());
+    QVERIFY_THROWS_EXCEPTION(PainterControllerNotFoundError, PainterController::of(canvas.window.get()));
+    QVERIFY_THROWS_EXCEPTION(PainterControllerNotFoundError, PainterController::of(nullptr));
+}
+
+void TestCanvas::overlayLetsPointersThrough()
+{
+    auto overlay = new QLabel;
+    QImage lineArt(200, 250, QImage::Format_ARGB32_Premultiplied);
+    lineArt.fill(Qt::transparent);
+    {
+        QPainter painter(&lineArt);
+        painter.fillRect(QRect(0, 95, 200, 10), Qt::black);
+    }
+    overlay->setPixmap(QPixmap::fromImage(lineArt));
+    overlay->setScaledContents(true);
+    Canvas canvas(FreeStyleMode::draw, QSize(200, 250), overlay);
+    QCOMPARE(overlay->geometry(), QRect(0, 0, 200, 250));
+
+    // Mouse input given to the window lands on whatever lies on top at that point.
+    QWindow *window = canvas.window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    QTest::mouseMove(window, QPoint(100, 180));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 180));
+    Canvas::settle();
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+
+    // The line art covers the painting, and erasing leaves it untouched.
+    QCOMPARE(canvas.screen().pixel(100, 100), qRgba(0, 0, 0, 255));
+    QCOMPARE(canvas.screen().pixel(100, 50), 0xFF0284C7);
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::erase);
+    setFreeStyleStrokeWidth(*canvas.controller, 30);
+    canvas.drag({ QPoint(100, 20), QPoint(100, 180) });
+    QCOMPARE(canvas.screen().pixel(100, 50), qRgba(255, 255, 255, 255));
+    QCOMPARE(canvas.screen().pixel(100, 100), qRgba(0, 0, 0, 255));
+
+    // The overlay follows the zoom.
+    canvas.wheel(QPoint(0, 0), 4);
+    QCOMPARE(overlay->geometry().size(), (QSizeF(200, 250) * canvas.scale()).toSize());
+}
+
+void TestCanvas::undoDuringDragLeavesDragWithoutEffect()
+{
+    Canvas canvas;
+    NotificationCounter atCanvas;
+    canvas.view->canvas()->installEventFilter(&atCanvas);
+    canvas.press(QPoint(10, 10));
+    canvas.move(QPoint(20, 10));
+    canvas.controller->undo();
+    QSignalSpy listener(canvas.controller.get(), &PainterController::valueChanged);
+    canvas.move(QPoint(30, 10));
+    canvas.move(QPoint(40, 10));
+    canvas.release(QPoint(40, 10));
+    QCOMPARE(listener.count(), 0);
+    QVERIFY(canvas.controller->value().drawables().isEmpty());
+    QVERIFY(canvas.controller->canRedo());
+    QCOMPARE(atCanvas.count, 1);
+
+    // The next drag is a new stroke.
+    canvas.drag({ QPoint(50, 50), QPoint(60, 60) });
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+    QVERIFY(!canvas.controller->canRedo());
+}
+
+void TestCanvas::switchingToNoneEndsTheStroke()
+{
+    Canvas canvas;
+    NotificationCounter atCanvas;
+    canvas.view->canvas()->installEventFilter(&atCanvas);
+    canvas.press(QPoint(10, 10));
+    canvas.move(QPoint(20, 10));
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::none);
+    QCOMPARE(atCanvas.count, 1);
+    canvas.move(QPoint(30, 10));
+    canvas.release(QPoint(30, 10));
+    QCOMPARE(pathAt(*canvas.controller, 0)->points().size(), 2);
+
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::draw);
+    canvas.drag({ QPoint(50, 50), QPoint(60, 60) });
+    QCOMPARE(canvas.controller->value().drawables().size(), 2);
+}
+
+void TestCanvas::settingsChangeMidStrokeKeepsTheStroke()
+{
+    Canvas canvas;
+    canvas.press(QPoint(10, 10));
+    setFreeStyleColor(*canvas.controller, 0xFFF44336);
+    setFreeStyleStrokeWidth(*canvas.controller, 20);
+    canvas.move(QPoint(20, 10));
+    canvas.release(QPoint(20, 10));
+    canvas.drag({ QPoint(10, 50) });
+    const auto first = std::dynamic_pointer_cast<const FreeStyleDrawable>(pathAt(*canvas.controller, 0));
+    const auto second = std::dynamic_pointer_cast<const FreeStyleDrawable>(pathAt(*canvas.controller, 1));
+    QCOMPARE(first->color(), QRgb(0xFF0284C7));
+    QCOMPARE(first->strokeWidth(), 5.0);
+    QCOMPARE(first->points().size(), 2);
+    QCOMPARE(second->color(), QRgb(0xFFF44336));
+    QCOMPARE(second->strokeWidth(), 20.0);
+}
+
+void TestCanvas::backgroundFillsTheCanvasBox()
+{
+    Canvas canvas;
+    QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(255, 200, 0));
+    canvas.controller->setBackground(backgroundDrawable(picture));
+    Canvas::settle();
+    const QImage screen = canvas.screen();
+    QCOMPARE(screen.pixel(0, 0), qRgba(255, 200, 0, 255));
+    QCOMPARE(screen.pixel(199, 249), qRgba(255, 200, 0, 255));
+    QCOMPARE(screen, canvas.reference());
+}
+
+void TestCanvas::rendersAtDevicePixelRatio()
+{
+    Canvas canvas;
+    QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    canvas.controller->setBackground(backgroundDrawable(picture));
+    canvas.drag({ QPoint(20, 20), QPoint(180, 20) });
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::erase);
+    canvas.drag({ QPoint(100, 5), QPoint(100, 40) });
+
+    QImage capture(QSize(200, 250) * 2, QImage::Format_ARGB32_Premultiplied);
+    capture.setDevicePixelRatio(2);
+    capture.fill(Qt::transparent);
+    canvas.view->render(&capture, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage expected(capture.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(2);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        const PainterControllerValue &value = canvas.controller->value();
+        Painter(value.background(), value.drawables()).paint(painter, QSizeF(200, 250));
+    }
+    QCOMPARE(capture, expected);
+    // Device pixels: the stroke at y 20 and the eraser at x 100, twice as far at ratio 2.
+    QCOMPARE(capture.pixel(200, 40), qRgba(255, 255, 255, 255));
+    QCOMPARE(capture.pixel(120, 40), 0xFF0284C7);
+}
+
+void TestCanvas::builderWrapsTheCanvas()
+{
+    const auto controller = PainterController::fromValue(PainterControllerValue(paintScreenSettings(FreeStyleMode::draw)));
+    QWidget *wrapper = nullptr;
+    Scribbo view(controller.get(), nullptr, [&wrapper](Scribbo &, QWidget *canvas) {
+        wrapper = new QWidget;
+        auto layout = new QVBoxLayout(wrapper);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(canvas);
+        return wrapper;
+    });
+    QVERIFY(wrapper);
+    QCOMPARE(view.canvas()->parentWidget(), wrapper);
+    QCOMPARE(PainterController::of(view.canvas()), controller.get());
+
+    Scribbo fallback(controller.get(), nullptr, [](Scribbo &, QWidget *) { return nullptr; });
+    QVERIFY(fallback.canvas()->parentWidget());
+}
+
+void TestCanvas::decodesPictures()
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 20, 30));
+    picture.setPixel(2, 1, qRgba(200, 100, 50, 255));
+
+    QFuture<QImage> decoded = image(PictureSource::fromData(png(picture)));
+    QVERIFY(!decoded.isFinished());
+    QTRY_VERIFY(decoded.isFinished());
+    QCOMPARE(decoded.result().convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(backgroundDrawable(decoded.result())->image().size(), QSize(3, 2));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("picture.png");
+    QVERIFY(picture.save(path));
+    QFuture<QImage> fromFile = image(PictureSource::fromFile(path));
+    QTRY_VERIFY(fromFile.isFinished());
+    QCOMPARE(fromFile.result().size(), QSize(3, 2));
+
+    QPromise<QByteArray> download;
+    QFuture<QImage> later = image(PictureSource::fromFuture(download.future()));
+    download.start();
+    QCoreApplication::processEvents();
+    QVERIFY(!later.isFinished());
+    download.addResult(png(picture));
+    download.finish();
+    QTRY_VERIFY(later.isFinished());
+    QCOMPARE(later.result().size(), QSize(3, 2));
+}
+
+void TestCanvas::reportsUndecodablePictures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("not a picture") << "bytes";
+    QTest::newRow("missing file") << "file";
+    QTest::newRow("failed download") << "download";
+}
+
+void TestCanvas::reportsUndecodablePictures()
+{
+    QFETCH(QString, source);
+    QPromise<QByteArray> download;
+    const PictureSource picture = source == "bytes" ? PictureSource::fromData("no picture here")
+            : source == "file"                       ? PictureSource::fromFile("/nonexistent/picture.png")
+                                                     : PictureSource::fromFuture(download.future());
+    if (source == "download") {
+        download.start();
+        download.setException(std::make_exception_ptr(PictureDecodeError("connection refused")));
+        download.finish();
+    }
+    QFuture<QImage> decoded = image(picture);
+    QTRY_VERIFY(decoded.isFinished());
+    QVERIFY_THROWS_EXCEPTION(PictureDecodeError, decoded.result());
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_scribbo_canvas.moc"

@@ -121,10 +121,25 @@ void TestCatalogContent::everyDrawingStaysOnItsPageWithColorableLines()
 
 void TestCatalogContent::searchMatchesEveryWordAcrossLanguages()
 {
+    const auto begins = [](const CatalogPicture *picture, const QString &word) {
+        return std::any_of(picture->searchWords.cbegin(), picture->searchWords.cend(),
+                           [&word](const QString &name) { return name.startsWith(word); });
+    };
     const QList<const CatalogPicture *> roses = m_catalog->searchPictures(QStringLiteral("HOA hong"));
     QVERIFY(!roses.isEmpty());
     for (const CatalogPicture *picture : roses)
-        QVERIFY(picture->searchText.contains(QStringLiteral("hoa")) && picture->searchText.contains(QStringLiteral("hong")));
+        QVERIFY(begins(picture, QStringLiteral("hoa")) && begins(picture, QStringLiteral("hong")));
+
+    // Whole-word matches ("hoa", "hóa", "hỏa") come before words that only begin so ("hoang").
+    const QList<const CatalogPicture *> hoa = m_catalog->searchPictures(QStringLiteral("hoa"));
+    const auto firstPartial = std::find_if(hoa.cbegin(), hoa.cend(), [](const CatalogPicture *picture) {
+        return !picture->searchWords.contains(QStringLiteral("hoa"));
+    });
+    QVERIFY(firstPartial != hoa.cbegin() && firstPartial != hoa.cend());
+    QVERIFY(std::none_of(firstPartial, hoa.cend(), [](const CatalogPicture *picture) {
+        return picture->searchWords.contains(QStringLiteral("hoa"));
+    }));
+    QVERIFY(m_catalog->searchPictures(QStringLiteral("andala")).isEmpty());
 
     // Book names count too: every picture of the sea book is found by the book's name.
     const QList<const CatalogPicture *> sea = m_catalog->searchPictures(QStringLiteral("dưới đáy biển"));

@@ -226,6 +226,7 @@ void TestCatalogServer::search_data()
     QTest::newRow("vietnamese words on the common base") << "/api/v1/" << q("hoa hồng") << QStringList{"Roses"};
     QTest::newRow("by book name") << "/api/v1/" << q("under the sea") << QStringList{"Octopus", "Pufferfish"};
     QTest::newRow("nothing matches") << "/api/v1/" << q("zebra") << QStringList();
+    QTest::newRow("inside a word finds nothing") << "/api/v1/" << q("andala") << QStringList();
     QTest::newRow("empty text") << "/api/v1/" << q("") << QStringList();
 }
 

@@ -78,13 +78,19 @@ QList<const CatalogPicture *> Catalog::searchPictures(const QString &text) const
     if (words.isEmpty())
         return {};
 
-    QList<const CatalogPicture *> found;
+    QList<const CatalogPicture *> whole;
+    QList<const CatalogPicture *> started;
     for (const CatalogPicture *picture : m_newest) {
-        const bool matches = std::all_of(words.cbegin(), words.cend(), [picture](const QString &word) {
-            return picture->searchText.contains(word);
+        const QStringList &names = picture->searchWords;
+        const bool begun = std::all_of(words.cbegin(), words.cend(), [&names](const QString &word) {
+            return std::any_of(names.cbegin(), names.cend(), [&word](const QString &name) { return name.startsWith(word); });
         });
-        if (matches)
-            found.append(picture);
+        if (!begun)
+            continue;
+        const bool complete = std::all_of(words.cbegin(), words.cend(), [&names](const QString &word) {
+            return names.contains(word);
+        });
+        (complete ? whole : started).append(picture);
     }
-    return found;
+    return whole + started;
 }

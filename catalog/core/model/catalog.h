@@ -24,7 +24,8 @@ public:
 
     QList<const CatalogPicture *> newestPictures() const { return m_newest; }
     QList<const CatalogPicture *> popularPictures() const { return m_popular; }
-    // Pictures whose names (or book names) contain every word of the text, newest first.
+    // Pictures where every word of the text begins a word of their names or book names.
+    // Pictures matching every word whole come first; each group is newest first.
     // A text without words matches nothing.
     QList<const CatalogPicture *> searchPictures(const QString &text) const;
 

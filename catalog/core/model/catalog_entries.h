@@ -13,7 +13,7 @@ struct CatalogPicture
     QDateTime createdAt;
     QDateTime updatedAt;
     int popularity = 0;
-    QString searchText; // folded names of the picture and its books, both languages
+    QStringList searchWords; // folded words of the names of the picture and its books, both languages
 };
 
 struct CatalogBook

@@ -66,7 +66,7 @@ private:
         picture.createdAt = catalogueStart.addSecs(pictures.size() * 86400 + qint64(hash % (3 * 86400)));
         picture.updatedAt = picture.createdAt.addSecs(qint64((hash >> 20) % (20 * 86400)));
         picture.popularity = int((hash >> 40) % 10000);
-        picture.searchText = SearchFolding::fold(
+        picture.searchWords = SearchFolding::words(
             (QStringList{design.name.english, design.name.vietnamese} + bookNames).join(QLatin1Char(' ')));
         pictures.append(picture);
         return id;

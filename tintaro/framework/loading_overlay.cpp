@@ -1,21 +1,22 @@
 #include "framework/loading_overlay.h"
 
 #include "framework/app_shell.h"
+#include "framework/spinner.h"
 
 #include <QPainter>
-#include <QTimer>
+
+namespace {
+constexpr int boxSize = 88;
+}
 
 LoadingOverlay::LoadingOverlay(QWidget *parent)
     : QWidget(parent)
-    , m_spin(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_spin->setInterval(16);
-    connect(m_spin, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 6) % 360;
-        update();
-    });
+    auto *spinner = new Spinner(40, this);
+    spinner->setColor(Qt::white);
+    m_spinner = spinner;
     hide();
 }
 
@@ -43,24 +44,15 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF box(0, 0, 88, 88);
+    QRectF box(0, 0, boxSize, boxSize);
     box.moveCenter(QRectF(rect()).center());
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 170));
     painter.drawRoundedRect(box, 12, 12);
-
-    QPen arc(Qt::white, 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(arc);
-    const QRectF ring = box.adjusted(24, 24, -24, -24);
-    painter.drawArc(ring, -m_angle * 16, 270 * 16);
 }
 
-void LoadingOverlay::showEvent(QShowEvent *)
+void LoadingOverlay::resizeEvent(QResizeEvent *)
 {
-    m_spin->start();
-}
-
-void LoadingOverlay::hideEvent(QHideEvent *)
-{
-    m_spin->stop();
+    m_spinner->resize(m_spinner->sizeHint());
+    m_spinner->move(rect().center() - m_spinner->rect().center());
 }

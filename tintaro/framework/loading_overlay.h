@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QTimer;
-
 // A spinner over the whole window while something is being saved. It never blocks input: the
 // screen below keeps receiving touches and clicks.
 class LoadingOverlay : public QWidget
@@ -19,10 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QTimer *m_spin;
-    int m_angle = 0;
+    QWidget *m_spinner;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCache>
+#include <QException>
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+class PictureLoadError : public QException
+{
+public:
+    explicit PictureLoadError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+    void raise() const override { throw *this; }
+    PictureLoadError *clone() const override { return new PictureLoadError(*this); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// Fetches pictures by address for every picture view of the application: over the network with a
+// disk cache in the platform's cache directory, decoded off the user-interface thread, and the most
+// recent ones kept decoded in memory so that scrolling back shows them at once.
+class NetworkImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    static NetworkImageLoader &instance();
+
+    // Completes with the decoded picture, or fails with PictureLoadError (no address, a transfer
+    // that failed or stalled, bytes that are not a picture).
+    QFuture<QImage> load(const QUrl &url);
+    // A picture already in memory, or a null image.
+    QImage cached(const QUrl &url) const;
+
+    // Forgets the pictures in memory and the network session (tests, a changed cache directory).
+    void reset();
+
+private:
+    NetworkImageLoader();
+    QNetworkAccessManager &network();
+
+    QNetworkAccessManager *m_network = nullptr;
+    QCache<QUrl, QImage> m_decoded;
+};

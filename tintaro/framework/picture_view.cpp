@@ -1,0 +1,88 @@
+#include "framework/picture_view.h"
+
+#include "framework/icons.h"
+#include "framework/network_image_loader.h"
+#include "framework/spinner.h"
+
+#include <QPainter>
+
+PictureView::PictureView(QWidget *parent)
+    : QWidget(parent)
+    , m_spinner(new Spinner(24, this))
+    , m_errorGlyph(Icons::imageBroken)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWidget *parent)
+{
+    auto *view = new PictureView(parent);
+    delete view->m_spinner;
+    view->m_spinner = new Spinner(spinnerDiameter, view);
+    NetworkImageLoader &loader = NetworkImageLoader::instance();
+    if (const QImage cached = loader.cached(url); !cached.isNull()) {
+        view->showImage(cached);
+        return view;
+    }
+    loader.load(url)
+        .then(view, [view](const QImage &image) { view->showImage(image); })
+        .onFailed(view, [view](const PictureLoadError &) { view->showFailure(); })
+        .onFailed(view, [view] { view->showFailure(); });
+    return view;
+}
+
+PictureView *PictureView::fromBytes(const QByteArray &bytes, QWidget *parent)
+{
+    auto *view = new PictureView(parent);
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        view->showFailure();
+    else
+        view->showImage(image);
+    return view;
+}
+
+void PictureView::showImage(const QImage &image)
+{
+    m_image = image;
+    setState(State::Ready);
+}
+
+void PictureView::showFailure()
+{
+    m_image = {};
+    setState(State::Failed);
+}
+
+void PictureView::setState(State state)
+{
+    m_state = state;
+    m_spinner->setVisible(state == State::Loading);
+    update();
+    emit stateChanged(state);
+}
+
+void PictureView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_state == State::Failed) {
+        const int size = qBound(16, qMin(width(), height()) / 4, 48);
+        QRect mark(0, 0, size, size);
+        mark.moveCenter(rect().center());
+        painter.drawPixmap(mark, Icons::pixmap(m_errorGlyph, palette().color(QPalette::PlaceholderText), size, devicePixelRatioF()));
+        return;
+    }
+    if (m_state != State::Ready)
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), fitted);
+    target.moveCenter(QRectF(rect()).center());
+    painter.drawImage(target, m_image);
+}
+
+void PictureView::resizeEvent(QResizeEvent *)
+{
+    m_spinner->resize(m_spinner->sizeHint());
+    m_spinner->move(rect().center() - m_spinner->rect().center());
+}

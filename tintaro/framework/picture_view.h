@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class Spinner;
+
+// Shows one picture scaled to fit, keeping its proportions: a spinner while it loads, an error
+// mark when it cannot be had.
+class PictureView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class State { Loading, Ready, Failed };
+
+    explicit PictureView(QWidget *parent = nullptr);
+
+    // A view of the picture at url, fetched through the application's picture loader.
+    static PictureView *fromNetwork(const QUrl &url, int spinnerDiameter = 24, QWidget *parent = nullptr);
+    // A view of picture bytes (PNG) already at hand.
+    static PictureView *fromBytes(const QByteArray &bytes, QWidget *parent = nullptr);
+
+    void showImage(const QImage &image);
+    void showFailure();
+    void setErrorGlyph(char32_t glyph) { m_errorGlyph = glyph; }
+
+    State state() const { return m_state; }
+    const QImage &image() const { return m_image; }
+
+signals:
+    void stateChanged(State state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setState(State state);
+
+    State m_state = State::Loading;
+    QImage m_image;
+    Spinner *m_spinner;
+    char32_t m_errorGlyph;
+};

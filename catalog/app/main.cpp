@@ -8,8 +8,11 @@
 #include "server/tls_credentials.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -34,8 +37,16 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QTemporaryDir temporaryData;
-    const QString dataDirectory = options.dataDirectory.isEmpty() ? temporaryData.path() : options.dataDirectory;
+    std::optional<QTemporaryDir> temporaryData;
+    QString dataDirectory = options.dataDirectory;
+    if (dataDirectory.isEmpty()) {
+        temporaryData.emplace();
+        dataDirectory = temporaryData->path();
+    }
+    if (dataDirectory.isEmpty() || !QDir().mkpath(dataDirectory)) {
+        err << "tintaro-catalog: cannot use the data directory " << options.dataDirectory << Qt::endl;
+        return 1;
+    }
     const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
     PictureStore pictures(dataDirectory);
     const CatalogRouter router(catalog, pictures);

@@ -73,6 +73,8 @@ void TestCatalogProgram::refusesBadOptions_data()
         << QStringList{QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT), QStringLiteral("--key"),
                        QStringLiteral("/nonexistent/key.pem")}
         << "/nonexistent/key.pem";
+    QTest::newRow("data directory that is a file")
+        << (QStringList{QStringLiteral("--data"), QStringLiteral(TINTARO_TEST_CERT)} + tls) << "data directory";
     QTest::newRow("certificate given as key")
         << QStringList{QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT), QStringLiteral("--key"),
                        QStringLiteral(TINTARO_TEST_CERT)}

@@ -62,6 +62,7 @@ private slots:
     void dragIsOneStrokeAndOneUndoStep_data();
     void dragIsOneStrokeAndOneUndoStep();
     void tapLeavesOnePointDot();
+    void growingStrokeReleasesItsEarlierForms();
     void erasingDragGroupsThenErases();
     void secondFingerIsIgnored();
     void oneStrokeAtATimeAcrossPointerKinds();
@@ -129,6 +130,20 @@ void TestCanvas::tapLeavesOnePointDot()
     const QImage screen = canvas.screen();
     QCOMPARE(screen.pixel(50, 60), 0xFF0284C7);
     QCOMPARE(screen.pixel(50, 66), qRgba(255, 255, 255, 255));
+}
+
+void TestCanvas::growingStrokeReleasesItsEarlierForms()
+{
+    Canvas canvas;
+    canvas.press(QPoint(10, 10));
+    canvas.move(QPoint(11, 10));
+    const std::weak_ptr<const Drawable> early = canvas.controller->value().drawables().last();
+    for (int x = 12; x < 60; ++x)
+        canvas.move(QPoint(x, 10 + x % 3));
+    canvas.release(QPoint(59, 10));
+    // Nothing keeps a replaced form alive: memory stays linear in the stroke's length.
+    QVERIFY(early.expired());
+    QCOMPARE(pathAt(*canvas.controller, 0)->points().size(), 50);
 }
 
 void TestCanvas::erasingDragGroupsThenErases()

@@ -31,8 +31,6 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
     rebuild();
 }
 
-FreeStyleWidget::~FreeStyleWidget() = default;
-
 void FreeStyleWidget::rebuild()
 {
     const PainterControllerValue &value = m_controller->value();

@@ -23,7 +23,6 @@ class FreeStyleWidget : public QWidget
 
 public:
     FreeStyleWidget(QWidget *overlay, QWidget *parent);
-    ~FreeStyleWidget() override;
 
     PaintingSurface *surface() const { return m_surface; }
 

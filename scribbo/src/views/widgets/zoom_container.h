@@ -2,7 +2,6 @@
 
 #include "../../controllers/settings/scale_settings.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QTransform>
 #include <QWidget>

@@ -424,11 +424,6 @@ LineArt dragonfly()
     return art;
 }
 
-ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
-{
-    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
-}
-
 } // namespace
 
 namespace AnimalArt {

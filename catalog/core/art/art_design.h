@@ -15,3 +15,8 @@ struct ArtDesign
 };
 
 using ArtDesignList = QList<ArtDesign>;
+
+inline ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
+{
+    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
+}

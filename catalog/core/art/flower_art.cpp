@@ -168,11 +168,6 @@ LineArt bouquet(const QList<Bloom> &blooms, bool jar)
     return art;
 }
 
-ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
-{
-    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
-}
-
 } // namespace
 
 namespace FlowerArt {

@@ -194,11 +194,6 @@ LineArt whale()
     return art;
 }
 
-ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
-{
-    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
-}
-
 } // namespace
 
 namespace SeaArt {

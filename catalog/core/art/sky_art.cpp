@@ -217,11 +217,6 @@ LineArt moonLanding()
     return art;
 }
 
-ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
-{
-    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
-}
-
 } // namespace
 
 namespace SkyArt {

@@ -146,11 +146,6 @@ LineArt sundae()
     return art;
 }
 
-ArtDesign design(const char *english, const char *vietnamese, std::function<LineArt()> draw)
-{
-    return {{QString::fromUtf8(english), QString::fromUtf8(vietnamese)}, std::move(draw)};
-}
-
 } // namespace
 
 namespace SweetArt {

@@ -45,10 +45,10 @@ bool FakePreferenceStore::releaseWrite(bool succeeded)
     return true;
 }
 
-QFuture<bool> RefusingUrlOpener::openUrl(const QUrl &url)
+QFuture<bool> FakeUrlOpener::openUrl(const QUrl &url)
 {
     asked.append(url);
-    return QtFuture::makeReadyFuture(false);
+    return QtFuture::makeReadyFuture(m_accepts);
 }
 
 QFuture<QVariantMap> FailingGallery::saveImage(const QByteArray &, int, const QString &)

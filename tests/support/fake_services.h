@@ -54,13 +54,18 @@ private:
     QList<Write> m_writes;
 };
 
-// A URL opener that refuses every address, as on a machine without a browser.
-class RefusingUrlOpener : public UrlOpener
+// A URL opener that records what it is asked to open. By default it refuses every address, as on
+// a machine without a browser.
+class FakeUrlOpener : public UrlOpener
 {
     Q_OBJECT
 public:
+    explicit FakeUrlOpener(bool accepts = false) : m_accepts(accepts) {}
     QFuture<bool> openUrl(const QUrl &url) override;
     QList<QUrl> asked;
+
+private:
+    bool m_accepts;
 };
 
 // A gallery that fails with an error instead of answering.

@@ -44,7 +44,7 @@ void FrameFixture::registerServices()
     ServiceRegistry &registry = ServiceRegistry::instance();
     registry.registerService(ServiceNames::connectivity, connectivity);
     registry.registerService(ServiceNames::preferences, preferences);
-    registry.registerService(ServiceNames::urlOpener, std::make_shared<RefusingUrlOpener>());
+    registry.registerService(ServiceNames::urlOpener, urlOpener);
     registry.registerService(ServiceNames::gallery, std::make_shared<FailingGallery>());
     registry.registerService(ServiceNames::packageInfo, std::make_shared<FixedPackageInfo>());
 }

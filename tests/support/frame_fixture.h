@@ -19,6 +19,7 @@ public:
 
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::shared_ptr<FakePreferenceStore> preferences = std::make_shared<FakePreferenceStore>();
+    std::shared_ptr<FakeUrlOpener> urlOpener = std::make_shared<FakeUrlOpener>();
 
     // Registers the fakes above (after a test has replaced any of them).
     void registerServices();

@@ -1,0 +1,158 @@
+#include "frame_fixture.h"
+
+#include "app/helper/shared_preference.h"
+#include "app/modules/language/views/language_row.h"
+#include "app/modules/language/views/language_view.h"
+#include "app/modules/setting/views/about_dialog.h"
+#include "app/modules/setting/views/setting_tile.h"
+#include "app/modules/setting/views/setting_view.h"
+#include "app/routes/app_pages.h"
+#include "framework/dialog_layer.h"
+#include "framework/navigator.h"
+#include "framework/notice_queue.h"
+#include "framework/translations.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class SettingsScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_frame = std::make_unique<FrameFixture>();
+        Navigator::instance().setRoutes(AppPages::routes());
+    }
+
+    void cleanup() { m_frame.reset(); }
+
+    void aRefusedPrivacyPageIsOnlyLogged()
+    {
+        SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
+        QCOMPARE(settings.privacyTile()->title(), QStringLiteral("Privacy"));
+        QTest::ignoreMessage(QtCriticalMsg, "Unhandled error: Could not launch https://tintaro.app/privacy-policy");
+        QTest::mouseClick(settings.privacyTile(), Qt::LeftButton);
+        QTRY_COMPARE(m_frame->urlOpener->asked, QList<QUrl>({QUrl("https://tintaro.app/privacy-policy")}));
+        QTest::qWait(0);
+        QVERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+    }
+
+    void anAcceptedPrivacyPageLogsNothing()
+    {
+        m_frame->urlOpener = std::make_shared<FakeUrlOpener>(true);
+        m_frame->registerServices();
+        SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
+        QFuture<void> opened = settings.openUrl();
+        QTRY_VERIFY(opened.isFinished());
+        QVERIFY(!opened.isCanceled());
+        QCOMPARE(m_frame->urlOpener->asked.size(), 1);
+    }
+
+    void theAboutBoxShowsVersionYearAndCredits()
+    {
+        SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
+        QTest::mouseClick(settings.aboutTile(), Qt::LeftButton);
+        QTRY_VERIFY(Navigator::instance().isDialogOpen());
+        DialogFrame *frame = m_frame->shell().findChild<DialogFrame *>();
+        auto *about = qobject_cast<AboutDialog *>(frame->content());
+        QVERIFY(about);
+        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("version"))->text(), QStringLiteral("1.2.3"));
+        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("legal"))->text(), QStringLiteral("© %1 tintaro.app").arg(QDate::currentDate().year()));
+        QStringList texts;
+        for (QLabel *label : about->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains(translate(QStringLiteral("aboutContent"))));
+        QVERIFY(texts.contains(QStringLiteral("Develop by the Tintaro team at tintaro.app")));
+        QVERIFY(texts.contains(QStringLiteral("Contact: hello@tintaro.app")));
+
+        QPushButton *close = nullptr;
+        for (QPushButton *button : about->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Close"))
+                close = button;
+        }
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+    }
+
+    void theStoredLanguageIsMarked_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("vietnamese");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("en") << "en" << false << true;
+        QTest::newRow("vi") << "vi" << true << false;
+        QTest::newRow("nothing") << "" << false << false;
+    }
+
+    void theStoredLanguageIsMarked()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, vietnamese);
+        QFETCH(bool, english);
+        QHash<QString, QString> entries;
+        if (!stored.isEmpty())
+            entries.insert(QStringLiteral("language_code"), stored);
+        prepareStore(entries);
+        LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
+        QCOMPARE(language.vietnameseRow()->isMarked(), vietnamese);
+        QCOMPARE(language.englishRow()->isMarked(), english);
+    }
+
+    void choosingALanguageAppliesStoresAndCloses()
+    {
+        prepareStore({});
+        open<SettingView>(QStringLiteral("/setting"));
+        LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
+        QTest::mouseClick(language.vietnameseRow(), Qt::LeftButton);
+        QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
+        QCOMPARE(SharedPreference::getString(QStringLiteral("language_code")), QStringLiteral("vi"));
+        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/language")); // waits for the store
+        m_frame->preferences->releaseWrite(true);
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
+        QCOMPARE(m_frame->preferences->stored().value(QStringLiteral("language_code")), QStringLiteral("vi"));
+        auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+        QCOMPARE(settings->privacyTile()->title(), QStringLiteral("Quyền riêng tư"));
+    }
+
+    void aChoiceBeforeTheStoreIsReadyStillAppliesAndCloses()
+    {
+        SharedPreference::init(); // never released
+        open<SettingView>(QStringLiteral("/setting"));
+        LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
+        QTest::mouseClick(language.englishRow(), Qt::LeftButton);
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
+        QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("en_US"));
+        QCOMPARE(m_frame->preferences->pendingWrites(), 0);
+    }
+
+private:
+    template<class View>
+    View &open(const QString &route)
+    {
+        Navigator::instance().toNamed(route);
+        if (!m_frame->waitForRoute(route))
+            qFatal("route did not open");
+        return *qobject_cast<View *>(Navigator::instance().currentPage());
+    }
+
+    void prepareStore(const QHash<QString, QString> &entries)
+    {
+        m_frame->preferences = std::make_shared<FakePreferenceStore>(entries);
+        m_frame->registerServices();
+        SharedPreference::init();
+        QVERIFY(QTest::qWaitFor([this] { return m_frame->preferences->loadRequested(); }));
+        m_frame->preferences->releaseLoad();
+        QVERIFY(QTest::qWaitFor([] { return SharedPreference::isReady(); }));
+    }
+
+    std::unique_ptr<FrameFixture> m_frame;
+};
+
+QTEST_MAIN(SettingsScreensTest)
+#include "tst_settings_screens.moc"

@@ -1,0 +1,9 @@
+#include "app/modules/language/bindings/language_binding.h"
+
+#include "app/modules/language/controllers/language_controller.h"
+#include "framework/controller_registry.h"
+
+void LanguageBinding::dependencies()
+{
+    ControllerRegistry::instance().lazyPut<LanguageController>();
+}

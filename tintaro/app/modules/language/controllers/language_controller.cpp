@@ -1,0 +1,17 @@
+#include "app/modules/language/controllers/language_controller.h"
+
+#include "app/helper/shared_preference.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/translations.h"
+
+QFuture<void> LanguageController::updateLanguageMode(const Locale &locale)
+{
+    const QString languageCode = QStringLiteral("language_code");
+    Log::info(this, locale.languageCode);
+    Log::info(this, SharedPreference::getString(languageCode));
+    Translations::instance().updateLocale(locale);
+    // The store's answer is not looked at: a language that could not be stored still applies
+    // until the application ends.
+    return SharedPreference::setString(languageCode, locale.languageCode).then(this, [](bool) { Navigator::instance().back(); });
+}

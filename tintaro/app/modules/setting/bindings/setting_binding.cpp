@@ -1,0 +1,9 @@
+#include "app/modules/setting/bindings/setting_binding.h"
+
+#include "app/modules/setting/controllers/setting_controller.h"
+#include "framework/controller_registry.h"
+
+void SettingBinding::dependencies()
+{
+    ControllerRegistry::instance().lazyPut<SettingController>();
+}

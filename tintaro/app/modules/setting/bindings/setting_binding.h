@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/controller.h"
+
+class SettingBinding : public Bindings
+{
+public:
+    void dependencies() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/controller.h"
+
+// The settings screen keeps no state; its binding registers this controller all the same.
+class SettingController : public Controller
+{
+    Q_OBJECT
+};

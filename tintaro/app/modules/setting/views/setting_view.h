@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFuture>
+#include <QWidget>
+
+class AppBar;
+class SettingTile;
+
+// The privacy policy and the about box.
+class SettingView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingView(QWidget *parent = nullptr);
+
+    // "https://<site>/privacy-policy".
+    static QUrl privacyUrl();
+    // Opens the privacy page in the browser; fails with "Could not launch <address>" when the
+    // browser does not take it.
+    QFuture<void> openUrl();
+    void showAbout();
+
+    SettingTile *privacyTile() const { return m_privacy; }
+    SettingTile *aboutTile() const { return m_about; }
+
+private:
+    void retranslate();
+
+    AppBar *m_bar;
+    SettingTile *m_privacy;
+    SettingTile *m_about;
+};

@@ -74,6 +74,8 @@ private slots:
     void shouldRepaintByIdentity_data();
     void shouldRepaintByIdentity();
     void strokeGrowthSharesPoints();
+    void partOfStrokeMatchesWholeInsideItsArea_data();
+    void partOfStrokeMatchesWholeInsideItsArea();
     void drawableListOperations();
     void boxIntersections_data();
     void boxIntersections();
@@ -302,6 +304,46 @@ void TestDrawables::strokeGrowthSharesPoints()
     QVERIFY(!eraser({ QPointF(0, 0), QPointF(1, 1) })->isExtensionOf(*first));
 
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FreeStyleDrawable(PointList(), blue, 2));
+}
+
+void TestDrawables::partOfStrokeMatchesWholeInsideItsArea_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("outside");
+
+    const QList<QPointF> zigzag { QPointF(2, 5), QPointF(38, 8), QPointF(4, 20), QPointF(36, 24), QPointF(20, 38) };
+    QTest::newRow("middle band") << zigzag << QRect(0, 14, 40, 10) << QPoint(20, 6);
+    QTest::newRow("corner") << zigzag << QRect(28, 0, 12, 12) << QPoint(20, 36);
+    // No point to skip: (-1, -1).
+    QTest::newRow("dot") << QList<QPointF> { QPointF(20, 20) } << QRect(15, 15, 10, 10) << QPoint(-1, -1);
+    QTest::newRow("revisiting stroke")
+            << QList<QPointF> { QPointF(5, 30), QPointF(35, 30), QPointF(35, 5), QPointF(5, 5), QPointF(5, 32) }
+            << QRect(0, 24, 14, 16) << QPoint(20, 5);
+}
+
+void TestDrawables::partOfStrokeMatchesWholeInsideItsArea()
+{
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, outside);
+    const auto stroke = line(points, 0x80F44336, 5);
+    const QImage whole = paint(Painter(nullptr, { stroke }));
+    QImage part = blank();
+    {
+        QPainter canvas(&part);
+        stroke->drawPart(canvas, area);
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            QVERIFY2(qAbs(qAlpha(part.pixel(x, y)) - qAlpha(whole.pixel(x, y))) <= 8, qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+    QVERIFY(qAlpha(part.pixel(area.center())) > 0 || qAlpha(whole.pixel(area.center())) == 0);
+    if (outside == QPoint(-1, -1))
+        return;
+    // Segments far from the area are left out.
+    QVERIFY(qAlpha(whole.pixel(outside)) > 0);
+    QCOMPARE(qAlpha(part.pixel(outside)), 0);
 }
 
 void TestDrawables::drawableListOperations()

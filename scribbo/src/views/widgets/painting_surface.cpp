@@ -122,10 +122,15 @@ void PaintingSurface::paintEvent(QPaintEvent *event)
         QPainter working(&m_working);
         // A clip one pixel wider than the refreshed part: pixels outside it are refreshed before
         // they are ever shown.
-        working.setClipRect(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio)
-                                    .adjusted(-1, -1, 1, 1));
+        const QRectF clip = QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).adjusted(-1, -1, 1, 1);
+        working.setClipRect(clip);
         working.setWorldTransform(transform);
-        stroke->draw(working, contentSize);
+        // A repaint of the whole stroke draws it at once, exactly as a full repaint does; the
+        // small repaints while it grows draw only the segments they touch.
+        if (event->rect().contains(strokeArea(*stroke, 0)) || event->rect() == rect())
+            stroke->draw(working, contentSize);
+        else
+            stroke->drawPart(working, transform.inverted().mapRect(clip));
     }
     painter.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), m_working,
                       QRectF(pixels));

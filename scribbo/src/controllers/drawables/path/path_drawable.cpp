@@ -28,18 +28,49 @@ bool PathDrawable::isExtensionOf(const PathDrawable &older) const
 
 void PathDrawable::draw(QPainter &canvas, const QSizeF &) const
 {
+    stroke(canvas, path());
+}
+
+void PathDrawable::drawPart(QPainter &canvas, const QRectF &area) const
+{
+    const qreal reach = m_strokeWidth / 2;
+    const QRectF reached = area.adjusted(-reach, -reach, reach, reach);
+    QPainterPath part;
+    bool inRun = false;
+    for (qsizetype index = 1; index < m_points.size(); ++index) {
+        const QPointF from = m_points.at(index - 1);
+        const QPointF to = m_points.at(index);
+        const QRectF bounds = QRectF(from, to).normalized();
+        // A segment's outline lies within reach of its bounding box.
+        if (bounds.right() < reached.left() || bounds.left() > reached.right() || bounds.bottom() < reached.top()
+            || bounds.top() > reached.bottom()) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            part.moveTo(from);
+        part.lineTo(to);
+        inRun = true;
+    }
+    if (part.length() == 0)
+        stroke(canvas, path());
+    else
+        stroke(canvas, part);
+}
+
+void PathDrawable::stroke(QPainter &canvas, const QPainterPath &path) const
+{
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setCompositionMode(compositionMode());
     canvas.setPen(pen());
     canvas.setBrush(Qt::NoBrush);
-    const QPainterPath stroke = path();
     // Qt drops segments of zero length, so a stroke that never left its first point has an empty
     // outline; a point drawn with the same round-capped pen gives it its dot.
-    if (stroke.length() == 0)
+    if (path.length() == 0)
         canvas.drawPoint(m_points.first());
     else
-        canvas.drawPath(stroke);
+        canvas.drawPath(path);
     canvas.restore();
 }
 

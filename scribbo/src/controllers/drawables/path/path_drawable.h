@@ -23,6 +23,11 @@ public:
 
     void draw(QPainter &canvas, const QSizeF &size) const override;
 
+    // Draws only the segments that may touch area, which is enough to paint every pixel of area.
+    // With round caps and joins a stroke is the union of its segments' outlines, so the result
+    // inside area is the stroke's up to anti-aliasing rounding; it costs what the part costs.
+    void drawPart(QPainter &canvas, const QRectF &area) const;
+
     // The same kind of stroke with one more point at its end.
     virtual std::shared_ptr<const PathDrawable> extended(const QPointF &point) const = 0;
 
@@ -34,6 +39,8 @@ protected:
     virtual QPainter::CompositionMode compositionMode() const = 0;
 
 private:
+    void stroke(QPainter &canvas, const QPainterPath &path) const;
+
     const PointList m_points;
     const double m_strokeWidth;
 };

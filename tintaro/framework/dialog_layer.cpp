@@ -30,7 +30,19 @@ void DialogFrame::mousePressEvent(QMouseEvent *event)
         emit backdropTapped();
 }
 
+bool DialogFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        placeContent();
+    return QWidget::event(event);
+}
+
 void DialogFrame::resizeEvent(QResizeEvent *)
+{
+    placeContent();
+}
+
+void DialogFrame::placeContent()
 {
     const QSize available = size().shrunkBy({dialogMargin, dialogMargin, dialogMargin, dialogMargin});
     QSize wanted = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());

@@ -18,11 +18,15 @@ signals:
     void backdropTapped();
 
 protected:
+    // Content whose size hint changes (a dialog that finishes loading) is placed anew.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeContent();
+
     QWidget *m_content;
     bool m_barrierDismissible;
 };

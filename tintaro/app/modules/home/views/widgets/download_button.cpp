@@ -1,0 +1,63 @@
+#include "app/modules/home/views/widgets/download_button.h"
+
+#include "framework/icons.h"
+#include "framework/spinner.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int glyphSize = 20;
+constexpr int gap = 8;
+const QColor accent = QColor::fromRgba(0xFF0284C7);
+} // namespace
+
+DownloadButton::DownloadButton(QWidget *parent)
+    : QPushButton(parent)
+    , m_spinner(new Spinner(glyphSize - 2, this))
+{
+    m_spinner->setColor(Qt::white);
+    m_spinner->hide();
+    QFont label = font();
+    label.setPixelSize(15);
+    label.setWeight(QFont::DemiBold);
+    setFont(label);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void DownloadButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_spinner->setVisible(busy);
+    update();
+}
+
+QSize DownloadButton::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + glyphSize + gap + 48, 44};
+}
+
+QRect DownloadButton::iconRect() const
+{
+    const int content = glyphSize + gap + fontMetrics().horizontalAdvance(text());
+    return {(width() - content) / 2, (height() - glyphSize) / 2, glyphSize, glyphSize};
+}
+
+void DownloadButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = isDown() ? accent.darker(115) : (underMouse() ? accent.lighter(110) : accent);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+    const QRect icon = iconRect();
+    if (!m_busy)
+        painter.drawPixmap(icon, Icons::pixmap(Icons::download, Qt::white, glyphSize, devicePixelRatioF()));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(icon.right() + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void DownloadButton::resizeEvent(QResizeEvent *)
+{
+    m_spinner->move(iconRect().center() - m_spinner->rect().center());
+}

@@ -1,0 +1,159 @@
+#include "app/modules/home/views/widgets/render_image_dialog.h"
+
+#include "app/common/util/app_snack_bar_util.h"
+#include "app/modules/home/views/widgets/download_button.h"
+#include "app/modules/home/views/widgets/picture_zoom_view.h"
+#include "framework/icons.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/spinner.h"
+#include "framework/translations.h"
+#include "platform/services.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+constexpr qreal maximumZoom = 10;
+constexpr int galleryQuality = 80;
+} // namespace
+
+RenderImageDialog::RenderImageDialog(QFuture<QByteArray> pendingImage, QWidget *parent)
+    : DialogCard(parent)
+{
+    showWaiting();
+    pendingImage
+        .then(this, [this](const QByteArray &png) {
+            const QImage picture = QImage::fromData(png);
+            if (picture.isNull())
+                showNotFound();
+            else
+                showPicture(png, picture);
+        })
+        .onFailed(this, [this] { showNotFound(); });
+}
+
+QSize RenderImageDialog::sizeHint() const
+{
+    if (m_state != State::picture)
+        return {280, 160};
+    return DialogCard::sizeHint().expandedTo({440, 0});
+}
+
+QString RenderImageDialog::pictureName()
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return QStringLiteral("IMG_") + QString::number(qint64(micros.count()));
+}
+
+void RenderImageDialog::clearBody()
+{
+    while (QLayoutItem *item = body()->takeAt(0)) {
+        delete item->widget();
+        delete item->layout();
+        delete item;
+    }
+}
+
+void RenderImageDialog::setState(State state)
+{
+    m_state = state;
+    updateGeometry();
+    emit stateChanged(state);
+}
+
+void RenderImageDialog::showWaiting()
+{
+    body()->addWidget(new Spinner(24, this), 0, Qt::AlignCenter);
+}
+
+void RenderImageDialog::showNotFound()
+{
+    clearBody();
+    auto *text = new QLabel(translate(QStringLiteral("imgNotFound")), this);
+    text->setObjectName(QStringLiteral("imgNotFound"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    body()->addWidget(text, 1, Qt::AlignCenter);
+    setState(State::notFound);
+}
+
+void RenderImageDialog::showPicture(const QByteArray &png, const QImage &image)
+{
+    clearBody();
+    m_bytes = png;
+    m_isDownloading = std::make_unique<Rx<bool>>(false);
+    layout()->setContentsMargins(16, 12, 16, 20);
+
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    closeRow->addWidget(_getCloseButton());
+    body()->setSpacing(0);
+    body()->addLayout(closeRow);
+    auto *picture = new PictureZoomView(image, maximumZoom, this);
+    picture->setObjectName(QStringLiteral("picture"));
+    body()->addWidget(picture, 1);
+    body()->addSpacing(8);
+
+    auto *button = new DownloadButton(this);
+    button->setObjectName(QStringLiteral("download"));
+    button->setText(translate(QStringLiteral("downloadImg")));
+    body()->addWidget(button, 0, Qt::AlignHCenter);
+    connect(button, &DownloadButton::clicked, this, &RenderImageDialog::download);
+    observe(*m_isDownloading, button, [this, button] { button->setBusy(m_isDownloading->value()); });
+    setState(State::picture);
+}
+
+QWidget *RenderImageDialog::_getCloseButton()
+{
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setIcon(Icons::icon(Icons::close, QColor::fromRgba(0x8A000000), 22));
+    close->setIconSize({22, 22});
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setToolTip(translate(QStringLiteral("close")));
+    connect(close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    return close;
+}
+
+void RenderImageDialog::download()
+{
+    m_isDownloading->set(true);
+    QFuture<QVariantMap> answer;
+    try {
+        answer = Services::gallery().saveImage(m_bytes, galleryQuality, pictureName());
+    } catch (const std::exception &error) {
+        Log::error(this, QStringLiteral("downloadImage - error: ") + QString::fromUtf8(error.what()));
+        finishDownload(false);
+        return;
+    }
+    answer
+        .then(this,
+              [this](const QVariantMap &result) {
+                  const QVariant success = result.value(QStringLiteral("isSuccess"));
+                  finishDownload(success.typeId() == QMetaType::Bool && success.toBool());
+              })
+        .onFailed(this, [this](const std::exception &error) {
+            Log::error(this, QStringLiteral("downloadImage - error: ") + QString::fromUtf8(error.what()));
+            finishDownload(false);
+        })
+        .onFailed(this, [this] {
+            Log::error(this, QStringLiteral("downloadImage - error: unknown failure"));
+            finishDownload(false);
+        });
+}
+
+void RenderImageDialog::finishDownload(bool succeeded)
+{
+    if (succeeded)
+        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveImageSuccess")));
+    else
+        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveImageFail")));
+    m_isDownloading->set(false);
+}

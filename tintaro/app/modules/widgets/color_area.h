@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A square of colours with a fixed blue: red grows from left to right, green from bottom to top.
+// A press or drag picks the colour under the pointer.
+class ColorArea : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int side = 300;
+
+    explicit ColorArea(QWidget *parent = nullptr);
+
+    void showColor(const QColor &color);
+    // The red and green under a point of the area, each 0 to 255.
+    static QPoint channelsAt(const QPointF &position, const QSizeF &areaSize);
+
+signals:
+    void picked(int red, int green);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void pickAt(const QPointF &position);
+
+    QColor m_color;
+    QImage m_square;
+    int m_squareBlue = -1;
+};

@@ -1,0 +1,134 @@
+#include "app/modules/widgets/color_picker.h"
+
+#include "app/modules/widgets/color_area.h"
+#include "app/modules/widgets/color_channel_slider.h"
+#include "app/modules/widgets/color_swatch.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QString degrees(int hue)
+{
+    return QStringLiteral("%1°").arg(qMax(0, hue));
+}
+
+QString percent(int value)
+{
+    return QStringLiteral("%1%").arg(qRound(value / 2.55));
+}
+} // namespace
+
+ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
+    : QWidget(parent)
+    , m_color(initial)
+    , m_area(new ColorArea(this))
+    , m_blue(new ColorChannelSlider(ColorChannelSlider::Channel::blue, this))
+    , m_alpha(new ColorChannelSlider(ColorChannelSlider::Channel::alpha, this))
+    , m_preview(new ColorSwatch(initial.rgba(), this))
+{
+    m_area->setObjectName(QStringLiteral("colorArea"));
+    m_blue->setObjectName(QStringLiteral("blueSlider"));
+    m_alpha->setObjectName(QStringLiteral("alphaSlider"));
+    m_preview->setFixedSize(48, 48);
+    m_preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_preview->setFocusPolicy(Qt::NoFocus);
+
+    auto *sliders = new QVBoxLayout;
+    sliders->setSpacing(8);
+    sliders->addWidget(m_blue);
+    sliders->addWidget(m_alpha);
+    auto *sliderRow = new QHBoxLayout;
+    sliderRow->setSpacing(12);
+    sliderRow->addWidget(m_preview);
+    sliderRow->addLayout(sliders, 1);
+
+    auto *readouts = new QGridLayout;
+    readouts->setHorizontalSpacing(16);
+    readouts->setVerticalSpacing(2);
+    m_rgb = addReadout(QStringLiteral("RGB"), 0, readouts);
+    m_hsv = addReadout(QStringLiteral("HSV"), 1, readouts);
+    m_hsl = addReadout(QStringLiteral("HSL"), 2, readouts);
+    readouts->setColumnStretch(1, 1);
+
+    auto *swatchRow = new QHBoxLayout;
+    swatchRow->setSpacing(4);
+    for (QRgb swatchColor : swatchColors()) {
+        auto *swatch = new ColorSwatch(swatchColor, this);
+        connect(swatch, &ColorSwatch::clicked, this, [this, swatchColor] { setColor(QColor::fromRgba(swatchColor)); });
+        m_swatches.append(swatch);
+        swatchRow->addWidget(swatch);
+    }
+    swatchRow->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_area, 0, Qt::AlignHCenter);
+    layout->addLayout(sliderRow);
+    layout->addLayout(readouts);
+    layout->addLayout(swatchRow);
+
+    connect(m_area, &ColorArea::picked, this, [this](int red, int green) {
+        QColor picked = m_color;
+        picked.setRed(red);
+        picked.setGreen(green);
+        setColor(picked);
+    });
+    connect(m_blue, &ColorChannelSlider::moved, this, [this](int blue) {
+        QColor picked = m_color;
+        picked.setBlue(blue);
+        setColor(picked);
+    });
+    connect(m_alpha, &ColorChannelSlider::moved, this, [this](int alpha) {
+        QColor picked = m_color;
+        picked.setAlpha(alpha);
+        setColor(picked);
+    });
+    showColor();
+}
+
+const QList<QRgb> &ColorPicker::swatchColors()
+{
+    static const QList<QRgb> colors{0xFFF44336, 0xFFFFEB3B, 0xFF009688, 0xFF4CAF50, 0xFF2196F3, 0xFF795548};
+    return colors;
+}
+
+QLabel *ColorPicker::addReadout(const QString &name, int row, QGridLayout *grid)
+{
+    auto *title = new QLabel(name, this);
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    auto *value = new QLabel(this);
+    value->setObjectName(name.toLower());
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(title, row, 0);
+    grid->addWidget(value, row, 1);
+    return value;
+}
+
+void ColorPicker::setColor(const QColor &color)
+{
+    const QColor picked = color.toRgb();
+    if (picked.rgba() == m_color.rgba())
+        return;
+    m_color = picked;
+    showColor();
+    emit colorChanged(m_color);
+}
+
+void ColorPicker::showColor()
+{
+    m_area->showColor(m_color);
+    m_blue->showColor(m_color);
+    m_alpha->showColor(m_color);
+    m_preview->showColorOf(m_color.rgba());
+    m_rgb->setText(QStringLiteral("%1, %2, %3").arg(m_color.red()).arg(m_color.green()).arg(m_color.blue()));
+    m_hsv->setText(QStringLiteral("%1, %2, %3").arg(degrees(m_color.hsvHue()), percent(m_color.hsvSaturation()), percent(m_color.value())));
+    m_hsl->setText(QStringLiteral("%1, %2, %3").arg(degrees(m_color.hslHue()), percent(m_color.hslSaturation()), percent(m_color.lightness())));
+    for (ColorSwatch *swatch : std::as_const(m_swatches))
+        swatch->setCurrent(swatch->color() == m_color.rgba());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class ColorArea;
+class ColorChannelSlider;
+class ColorSwatch;
+class QLabel;
+
+// Picks a colour: a red-green square with a blue slider, an opacity slider, the colour's RGB, HSV
+// and HSL values and a fixed row of swatches. Every change is announced at once.
+class ColorPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColorPicker(const QColor &initial, QWidget *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
+    // Red, yellow, teal, green, blue and brown, in this order.
+    static const QList<QRgb> &swatchColors();
+
+signals:
+    void colorChanged(const QColor &color);
+
+private:
+    QLabel *addReadout(const QString &name, int row, class QGridLayout *grid);
+    void showColor();
+
+    QColor m_color;
+    ColorArea *m_area;
+    ColorChannelSlider *m_blue;
+    ColorChannelSlider *m_alpha;
+    ColorSwatch *m_preview;
+    QLabel *m_rgb = nullptr;
+    QLabel *m_hsv = nullptr;
+    QLabel *m_hsl = nullptr;
+    QList<ColorSwatch *> m_swatches;
+};

@@ -1,0 +1,42 @@
+#include "app/modules/widgets/color_picker_dialog.h"
+
+#include "app/modules/widgets/color_picker.h"
+#include "framework/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ColorPickerDialog::ColorPickerDialog(const QColor &initial, QWidget *parent)
+    : DialogCard(parent)
+    , m_picker(new ColorPicker(initial, this))
+    , m_close(new QPushButton(this))
+{
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFlat(true);
+    QFont buttonFont = m_close->font();
+    buttonFont.setWeight(QFont::DemiBold);
+    m_close->setFont(buttonFont);
+    QPalette accent = m_close->palette();
+    accent.setColor(QPalette::ButtonText, QColor::fromRgba(0xFF0284C7));
+    m_close->setPalette(accent);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    body()->addWidget(m_picker);
+    body()->addLayout(buttons);
+
+    connect(m_picker, &ColorPicker::colorChanged, this, &ColorPickerDialog::colorChanged);
+    connect(m_close, &QPushButton::clicked, this, &ColorPickerDialog::closePressed);
+    connect(&Translations::instance(), &Translations::localeChanged, this, &ColorPickerDialog::retranslate);
+    retranslate();
+}
+
+void ColorPickerDialog::retranslate()
+{
+    setTitle(translate(QStringLiteral("pickColor")));
+    m_close->setText(translate(QStringLiteral("close")));
+}

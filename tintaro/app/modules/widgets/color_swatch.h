@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A round button of one colour; a ring marks it while it is the current colour.
+class ColorSwatch : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit ColorSwatch(QRgb color, QWidget *parent = nullptr);
+
+    QRgb color() const { return m_color; }
+    void showColorOf(QRgb color);
+    void setCurrent(bool current);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRgb m_color;
+    bool m_current = false;
+};

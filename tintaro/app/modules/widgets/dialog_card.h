@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+// The card of an in-window dialog: white, rounded, with an optional title above its content.
+class DialogCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DialogCard(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QLabel *titleLabel() const { return m_title; }
+    QVBoxLayout *body() const { return m_body; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_title;
+    QVBoxLayout *m_body;
+};

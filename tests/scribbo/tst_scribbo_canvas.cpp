@@ -71,6 +71,7 @@ private slots:
     void panOnlyInModeNone();
     void zoomStaysWithinLimits_data();
     void zoomStaysWithinLimits();
+    void zoomBelowOneKeepsContentInside();
     void pinchZooms_data();
     void pinchZooms();
     void notificationStopsAtCanvas();
@@ -307,6 +308,20 @@ void TestCanvas::zoomStaysWithinLimits()
                               QPointF(50, 50), canvas.input()->mapToGlobal(QPointF(50, 50)), 1.0, QPointF(), 1);
     QCoreApplication::sendEvent(canvas.input(), &pinch);
     QCOMPARE(canvas.scale(), enabled ? 2.0 : 1.0);
+}
+
+void TestCanvas::zoomBelowOneKeepsContentInside()
+{
+    Canvas canvas(FreeStyleMode::none);
+    const PainterSettings settings = canvas.controller->value().settings().copyWith(
+            PainterSettings::Changes().withScale(ScaleSettings(true, 0.5, 2.0)));
+    canvas.controller->setValue(canvas.controller->value().copyWith(PainterControllerValue::Changes().withSettings(settings)));
+    canvas.wheel(QPoint(150, 200), -20);
+    QCOMPARE(canvas.scale(), 0.5);
+    canvas.drag({ QPoint(50, 50), QPoint(-500, -500) });
+    QCOMPARE(canvas.controller->zoomTransform().map(QPointF(0, 0)), QPointF(0, 0));
+    canvas.drag({ QPoint(50, 50), QPoint(900, 900) });
+    QCOMPARE(canvas.controller->zoomTransform().map(QPointF(200, 250)), QPointF(200, 250));
 }
 
 void TestCanvas::pinchZooms_data()

@@ -62,9 +62,14 @@ void ZoomContainer::panBy(const QPointF &offset)
 void ZoomContainer::apply(qreal scale, const QPointF &translation)
 {
     scale = std::clamp(scale, m_minScale, m_maxScale);
-    // The scaled content always covers the container: no margin past its edges.
-    const qreal x = std::clamp(translation.x(), width() - width() * scale, 0.0);
-    const qreal y = std::clamp(translation.y(), height() - height() * scale, 0.0);
+    // Zoomed in, the content always covers the container: no margin past its edges. Zoomed out
+    // below 1, it stays inside the container.
+    const auto limit = [scale](qreal offset, qreal extent) {
+        const qreal slack = extent - extent * scale;
+        return std::clamp(offset, std::min(slack, 0.0), std::max(slack, 0.0));
+    };
+    const qreal x = limit(translation.x(), width());
+    const qreal y = limit(translation.y(), height());
     m_controller->setZoomTransform(QTransform(scale, 0, 0, scale, x, y));
 }
 

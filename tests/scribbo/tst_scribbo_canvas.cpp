@@ -79,6 +79,7 @@ private slots:
     void overlayLetsPointersThrough();
     void undoDuringDragLeavesDragWithoutEffect();
     void switchingToNoneEndsTheStroke();
+    void listenerSwitchingToNoneMidStrokeEndsIt();
     void settingsChangeMidStrokeKeepsTheStroke();
     void backgroundFillsTheCanvasBox();
     void rendersAtDevicePixelRatio();
@@ -450,6 +451,25 @@ void TestCanvas::switchingToNoneEndsTheStroke()
     setFreeStyleMode(*canvas.controller, FreeStyleMode::draw);
     canvas.drag({ QPoint(50, 50), QPoint(60, 60) });
     QCOMPARE(canvas.controller->value().drawables().size(), 2);
+}
+
+void TestCanvas::listenerSwitchingToNoneMidStrokeEndsIt()
+{
+    Canvas canvas;
+    NotificationCounter atCanvas;
+    canvas.view->canvas()->installEventFilter(&atCanvas);
+    PainterController *controller = canvas.controller.get();
+    // A listener that stops drawing from inside the move that grows the stroke to three points.
+    QObject::connect(controller, &PainterController::valueChanged, controller, [controller] {
+        const DrawableList drawables = controller->value().drawables();
+        const auto stroke = drawables.isEmpty() ? nullptr : std::dynamic_pointer_cast<const PathDrawable>(drawables.last());
+        if (stroke && stroke->points().size() == 3 && freeStyleMode(*controller) != FreeStyleMode::none)
+            setFreeStyleMode(*controller, FreeStyleMode::none);
+    });
+    canvas.drag({ QPoint(10, 10), QPoint(20, 10), QPoint(30, 10), QPoint(40, 10), QPoint(50, 10) });
+    QCOMPARE(pathAt(*controller, 0)->points().size(), 3);
+    QCOMPARE(atCanvas.count, 1);
+    QVERIFY(freeStyleMode(*controller) == FreeStyleMode::none);
 }
 
 void TestCanvas::settingsChangeMidStrokeKeepsTheStroke()

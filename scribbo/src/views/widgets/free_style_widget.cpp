@@ -40,7 +40,7 @@ void FreeStyleWidget::rebuild()
         // Without a recogniser the stroke would never end and would block every later one.
         _handleHorizontalDragUp();
     } else if (!m_detector) {
-        m_detector = std::make_unique<DragGestureDetector>(
+        m_detector = std::make_shared<DragGestureDetector>(
                 [this](const QPointF &position) { _handleHorizontalDragDown(position); },
                 [this](const QPointF &position) { _handleHorizontalDragUpdate(position); },
                 [this] { _handleHorizontalDragUp(); });
@@ -99,35 +99,39 @@ QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const
 
 void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_detector || event->button() != Qt::LeftButton) {
+    const std::shared_ptr<DragGestureDetector> detector = m_detector;
+    if (!detector || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    m_detector->pointerDown({ PointerId::Source::mouse, 0 }, event->globalPosition());
+    detector->pointerDown({ PointerId::Source::mouse, 0 }, event->globalPosition());
 }
 
 void FreeStyleWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_detector) {
+    const std::shared_ptr<DragGestureDetector> detector = m_detector;
+    if (!detector) {
         event->ignore();
         return;
     }
-    m_detector->pointerMove({ PointerId::Source::mouse, 0 }, event->globalPosition());
+    detector->pointerMove({ PointerId::Source::mouse, 0 }, event->globalPosition());
 }
 
 void FreeStyleWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_detector || event->button() != Qt::LeftButton) {
+    const std::shared_ptr<DragGestureDetector> detector = m_detector;
+    if (!detector || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    m_detector->pointerUp({ PointerId::Source::mouse, 0 });
+    detector->pointerUp({ PointerId::Source::mouse, 0 });
 }
 
 void FreeStyleWidget::tabletEvent(QTabletEvent *event)
 {
     // Unhandled pen input comes back as mouse input, which pans in mode none.
-    if (!m_detector) {
+    const std::shared_ptr<DragGestureDetector> detector = m_detector;
+    if (!detector) {
         event->ignore();
         return;
     }
@@ -135,13 +139,13 @@ void FreeStyleWidget::tabletEvent(QTabletEvent *event)
                           event->pointingDevice() ? event->pointingDevice()->uniqueId().numericId() : 0 };
     switch (event->type()) {
     case QEvent::TabletPress:
-        m_detector->pointerDown(pen, event->globalPosition());
+        detector->pointerDown(pen, event->globalPosition());
         break;
     case QEvent::TabletMove:
-        m_detector->pointerMove(pen, event->globalPosition());
+        detector->pointerMove(pen, event->globalPosition());
         break;
     case QEvent::TabletRelease:
-        m_detector->pointerUp(pen);
+        detector->pointerUp(pen);
         break;
     default:
         break;
@@ -161,8 +165,8 @@ bool FreeStyleWidget::event(QEvent *event)
         event->accept();
         return true;
     case QEvent::TouchCancel:
-        if (m_detector)
-            m_detector->cancel(PointerId::Source::touch);
+        if (const std::shared_ptr<DragGestureDetector> detector = m_detector)
+            detector->cancel(PointerId::Source::touch);
         event->accept();
         return true;
     default:
@@ -172,26 +176,25 @@ bool FreeStyleWidget::event(QEvent *event)
 
 void FreeStyleWidget::handleTouch(QTouchEvent *event)
 {
-    if (!m_detector)
-        return;
     for (const QEventPoint &point : event->points()) {
+        // A handler may have switched the mode and removed the recogniser.
+        const std::shared_ptr<DragGestureDetector> detector = m_detector;
+        if (!detector)
+            return;
         const PointerId finger { PointerId::Source::touch, point.id() };
         switch (point.state()) {
         case QEventPoint::State::Pressed:
-            m_detector->pointerDown(finger, point.globalPosition());
+            detector->pointerDown(finger, point.globalPosition());
             break;
         case QEventPoint::State::Updated:
-            m_detector->pointerMove(finger, point.globalPosition());
+            detector->pointerMove(finger, point.globalPosition());
             break;
         case QEventPoint::State::Released:
-            m_detector->pointerUp(finger);
+            detector->pointerUp(finger);
             break;
         default:
             break;
         }
-        // A handler may have switched the mode and removed the recogniser.
-        if (!m_detector)
-            return;
     }
 }
 

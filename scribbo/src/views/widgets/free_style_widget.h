@@ -50,7 +50,9 @@ private:
     PainterController *const m_controller;
     PaintingSurface *const m_surface;
     QWidget *const m_overlay;
-    std::unique_ptr<DragGestureDetector> m_detector;
+    // Shared so that a handler switching the mode, which drops the recogniser, never destroys it
+    // while it is still dispatching.
+    std::shared_ptr<DragGestureDetector> m_detector;
     std::shared_ptr<const PathDrawable> m_stroke;
 };
 

@@ -30,10 +30,6 @@ public:
     void setContent(QWidget *content);
     void setLimits(const ScaleSettings &scale, bool panAllowed);
 
-    // Scales by factor about focus (container coordinates), within the limits.
-    void zoomBy(qreal factor, const QPointF &focus);
-    void panBy(const QPointF &offset);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -49,6 +45,9 @@ private:
         QTransform transform;
     };
 
+    // Scales by factor about focus (container coordinates), within the limits.
+    void zoomBy(qreal factor, const QPointF &focus);
+    void panBy(const QPointF &offset);
     void handleTouch(const QTouchEvent *event);
     void apply(qreal scale, const QPointF &translation);
 

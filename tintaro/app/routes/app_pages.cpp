@@ -1,9 +1,15 @@
 #include "app/routes/app_pages.h"
 
+#include "app/modules/book_detail/bindings/book_detail_binding.h"
+#include "app/modules/coloring_book/bindings/coloring_book_binding.h"
+#include "app/modules/coloring_book_detail/bindings/coloring_book_detail_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/language/bindings/language_binding.h"
 #include "app/modules/language/views/language_view.h"
+#include "app/modules/newest_image/bindings/newest_image_binding.h"
+#include "app/modules/popular_image/bindings/popular_image_binding.h"
+#include "app/modules/search/bindings/search_binding.h"
 #include "app/modules/setting/bindings/setting_binding.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/modules/widgets/empty_view.h"
@@ -12,13 +18,13 @@ QList<RoutePage> AppPages::routes()
 {
     return {
         routePage<HomeView, HomeBinding>(QStringLiteral("/home")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/book-detail")),
+        routePage<EmptyView, BookDetailBinding>(QStringLiteral("/book-detail")),
         routePage<EmptyView, EmptyBinding>(QStringLiteral("/draft-image")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/newest-image")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/popular-image")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/coloring-book")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/coloring-book-detail")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/search")),
+        routePage<EmptyView, NewestImageBinding>(QStringLiteral("/newest-image")),
+        routePage<EmptyView, PopularImageBinding>(QStringLiteral("/popular-image")),
+        routePage<EmptyView, ColoringBookBinding>(QStringLiteral("/coloring-book")),
+        routePage<EmptyView, ColoringBookDetailBinding>(QStringLiteral("/coloring-book-detail")),
+        routePage<EmptyView, SearchBinding>(QStringLiteral("/search")),
         routePage<SettingView, SettingBinding>(QStringLiteral("/setting")),
         routePage<LanguageView, LanguageBinding>(QStringLiteral("/language")),
     };

@@ -1,9 +1,17 @@
 #include "app/modules/home/bindings/home_binding.h"
 
+#include "app/modules/coloring_book/controllers/coloring_book_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/newest_image/controllers/newest_image_controller.h"
+#include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "framework/controller_registry.h"
 
 void HomeBinding::dependencies()
 {
-    ControllerRegistry::instance().lazyPut<HomeController>();
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    registry.lazyPut<HomeController>();
+    registry.lazyPut<NewestImageController>();
+    registry.lazyPut<PopularImageController>();
+    registry.lazyPut<ColoringBookController>();
+    // DraftImageController comes last, once the drafts tab exists.
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "canned_https_server.h"
+#include "frame_fixture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The application frame with the real route table, and a content server on loopback HTTPS that
+// the application's settings point at. The test certificate is trusted through the default SSL
+// configuration, as the host does with its extra authorities.
+class CatalogueFixture
+{
+public:
+    CatalogueFixture();
+    ~CatalogueFixture();
+
+    // Trusts the test certificate for the whole test program.
+    static void trustTestCertificate();
+
+    FrameFixture frame;
+    CannedHttpsServer server;
+};
+
+// Catalogue JSON as the content server writes it.
+namespace CatalogueJson {
+QByteArray picture(qint64 id);
+QByteArray array(const QList<qint64> &ids);
+// {"pagination":{"total_pages":N},"<key>":[pictures]}; no "pagination" when totalPages is empty.
+QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const QString &key = QStringLiteral("coloring_images"));
+} // namespace CatalogueJson

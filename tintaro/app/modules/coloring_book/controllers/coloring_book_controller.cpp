@@ -1,0 +1,46 @@
+#include "app/modules/coloring_book/controllers/coloring_book_controller.h"
+
+#include "app/common/controllers/catalogue_fetch.h"
+#include "app/helper/http_helper.h"
+#include "app/helper/json_reader.h"
+#include "framework/log.h"
+
+#include <QPromise>
+
+#include <memory>
+
+ColoringBookController::ColoringBookController()
+    : m_endpoint(Endpoints::coloringBooks)
+    , m_client(HttpHelper::instance().client(this))
+{
+}
+
+void ColoringBookController::onInit()
+{
+    getColoringBooks();
+}
+
+QFuture<void> ColoringBookController::getColoringBooks()
+{
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    m_isLoading.set(true);
+
+    CatalogueFetch::run(
+        this, m_client, QStringLiteral("getColoringBooks - error: "),
+        [this] {
+            const QString base = HttpHelper::languageBase();
+            Log::info(this, QStringLiteral("getColoringBooks - url: ") + base);
+            return std::optional(HttpHelper::url(base, m_endpoint));
+        },
+        [this](const QVariantMap &answer) {
+            const QVariantList books = JsonReader::array(answer, QStringLiteral("coloring_books"));
+            for (qsizetype i = 0; i < books.size(); ++i)
+                m_items.append(ColoringImage::fromJson(JsonReader::asObject(books.at(i), QStringLiteral("entry %1").arg(i))));
+        },
+        [this, finished](CatalogueFetch::Outcome) {
+            m_isLoading.set(false);
+            finished->finish();
+        });
+    return finished->future();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/controller.h"
+
+class NewestImageBinding : public Bindings
+{
+public:
+    void dependencies() override;
+};

@@ -1,0 +1,9 @@
+#include "app/modules/search/bindings/search_binding.h"
+
+#include "app/modules/search/controllers/search_controller.h"
+#include "framework/controller_registry.h"
+
+void SearchBinding::dependencies()
+{
+    ControllerRegistry::instance().lazyPut<SearchController>();
+}

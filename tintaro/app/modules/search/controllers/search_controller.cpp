@@ -1,0 +1,31 @@
+#include "app/modules/search/controllers/search_controller.h"
+
+#include "app/helper/http_helper.h"
+
+SearchController::SearchController()
+    : PagedListController(Endpoints::searchImages, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))
+{
+    connect(&m_searchText, &ObservableBase::changed, this, &SearchController::searchTextChanged);
+}
+
+void SearchController::onInit()
+{
+    listenToScrolling();
+}
+
+QFuture<void> SearchController::getSearchImages()
+{
+    return loadFirstPage();
+}
+
+QUrl SearchController::pageUrl(qint64 page) const
+{
+    return HttpHelper::url(HttpHelper::commonBase(), endpoint(),
+                           {{QueryKeys::page, QString::number(page)}, {QueryKeys::search, m_searchText.value()}});
+}
+
+void SearchController::searchTextChanged()
+{
+    restart();
+    getSearchImages();
+}

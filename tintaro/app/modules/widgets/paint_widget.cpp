@@ -148,16 +148,18 @@ void PaintWidget::toggleFreeStyleErase()
     scribbo::setFreeStyleMode(*m_controller, erasing ? scribbo::FreeStyleMode::none : scribbo::FreeStyleMode::erase);
 }
 
+// The controller announces the new value before it moves the action between its queues, so the
+// tool bar is shown again once the move is done.
 void PaintWidget::undo()
 {
-    if (m_controller->canUndo())
-        m_controller->undo();
+    m_controller->undo();
+    showState();
 }
 
 void PaintWidget::redo()
 {
-    if (m_controller->canRedo())
-        m_controller->redo();
+    m_controller->redo();
+    showState();
 }
 
 void PaintWidget::setFreeStyleStrokeWidth(double width)

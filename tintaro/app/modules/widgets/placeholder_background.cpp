@@ -10,8 +10,16 @@ QImage PlaceholderBackground::bundled()
 
 QFuture<QImage> PlaceholderBackground::load()
 {
+    // One continuation that reads the outcome itself: a failure handler chained after a value
+    // would read a result that a cancelled load never has.
     return NetworkImageLoader::instance()
         .load(AppConfig::current().effectivePlaceholderUrl())
-        .then([](const QImage &image) { return image.isNull() ? bundled() : image; })
-        .onFailed([] { return bundled(); });
+        .then([](QFuture<QImage> fetched) {
+            try {
+                const QImage image = fetched.result();
+                return image.isNull() ? bundled() : image;
+            } catch (...) {
+                return bundled();
+            }
+        });
 }

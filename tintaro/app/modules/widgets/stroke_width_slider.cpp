@@ -1,5 +1,6 @@
 #include "app/modules/widgets/stroke_width_slider.h"
 
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -8,6 +9,19 @@ namespace {
 // The slider counts in tenths, so the first width 5.0 has a position of its own.
 constexpr int tenths = 10;
 constexpr int stepTenths = int(StrokeWidthSlider::step * tenths);
+
+// A press on the groove moves the handle there and drags it from there, as on touch screens,
+// instead of paging towards the pointer.
+class JumpToPressStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 StrokeWidthSlider::StrokeWidthSlider(QWidget *parent)
@@ -18,11 +32,14 @@ StrokeWidthSlider::StrokeWidthSlider(QWidget *parent)
     setPageStep(stepTenths * 4);
     setTickInterval(stepTenths);
     setCursor(Qt::PointingHandCursor);
+    auto *style = new JumpToPressStyle;
+    style->setParent(this);
+    setStyle(style);
     connect(this, &QAbstractSlider::actionTriggered, this, &StrokeWidthSlider::snap);
-    connect(this, &QAbstractSlider::valueChanged, this, [this] { emit widthChosen(width()); });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] { emit widthChosen(strokeWidth()); });
 }
 
-double StrokeWidthSlider::width() const
+double StrokeWidthSlider::strokeWidth() const
 {
     return double(value()) / tenths;
 }

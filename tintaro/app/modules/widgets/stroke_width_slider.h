@@ -15,7 +15,7 @@ public:
 
     explicit StrokeWidthSlider(QWidget *parent = nullptr);
 
-    double width() const;
+    double strokeWidth() const;
     // Shows width without announcing it.
     void showWidth(double width);
 

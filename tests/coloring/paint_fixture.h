@@ -1,0 +1,176 @@
+#pragma once
+
+#include "app/modules/widgets/paint_widget.h"
+#include "app/modules/widgets/empty_view.h"
+#include "app/providers/draft_image_provider.h"
+#include "config/app_config.h"
+#include "frame_fixture.h"
+#include "framework/app_shell.h"
+#include "framework/dialog_layer.h"
+#include "framework/navigator.h"
+#include "framework/network_image_loader.h"
+#include "framework/notice_queue.h"
+#include "platform/service_registry.h"
+#include "services/gallery/picture_folder_gallery.h"
+#include "services/sqlite/host_sqlite_service.h"
+
+#include <scribbo.h>
+#include <views/widgets/free_style_widget.h>
+#include <views/widgets/scribbo_widget.h>
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace coloring {
+
+// Waits for a future through the event loop, so continuations bound to objects run meanwhile.
+template<class T>
+bool finished(const QFuture<T> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+}
+
+// Every notice message that started showing since the spy was made.
+class NoticeSpy
+{
+public:
+    NoticeSpy() : m_spy(&NoticeQueue::instance(), &NoticeQueue::started) {}
+
+    QStringList messages() const
+    {
+        QStringList all;
+        for (const QList<QVariant> &call : m_spy)
+            all.append(call.at(0).toString());
+        return all;
+    }
+
+    bool waitFor(const QString &message)
+    {
+        return QTest::qWaitFor([&] { return messages().contains(message); }, 30000);
+    }
+
+private:
+    QSignalSpy m_spy;
+};
+
+// The frame with the host's real SQLite service and picture-folder gallery in a temporary
+// folder, a home route, and a placeholder address that refuses at once, so the bundled background
+// picture is used.
+class PaintFixture
+{
+public:
+    PaintFixture()
+    {
+        DraftImageProvider::resetDatabaseForTesting();
+        NetworkImageLoader::instance().reset();
+        AppConfig config = AppConfig::current();
+        config.placeholderUrl = QUrl(QStringLiteral("https://127.0.0.1:1/placeholder.png"));
+        AppConfig::setCurrent(config);
+        ServiceRegistry::instance().registerService(ServiceNames::sqlite,
+                                                    std::make_shared<HostSqliteService>(m_dir.filePath(QStringLiteral("databases"))));
+        useGallery(std::make_shared<PictureFolderGallery>(galleryFolder()));
+        Navigator::instance().setRoutes({routePage<QWidget, EmptyBinding>(QStringLiteral("/home"))});
+    }
+
+    ~PaintFixture()
+    {
+        Navigator::instance().reset();
+        DraftImageProvider::resetDatabaseForTesting();
+        AppConfig::setCurrent(AppConfig());
+    }
+
+    QString galleryFolder() const { return m_dir.filePath(QStringLiteral("Pictures/Tintaro")); }
+    void useGallery(std::shared_ptr<GallerySaver> gallery) { ServiceRegistry::instance().registerService(ServiceNames::gallery, std::move(gallery)); }
+
+    // Opens the paint screen for picture id through the navigator, on top of a home screen when
+    // beneath is true, and waits for its canvas.
+    PaintWidget *openPaintScreen(bool beneath = false, qint64 id = 7, QWidget *lineArt = nullptr)
+    {
+        Navigator &navigator = Navigator::instance();
+        if (beneath) {
+            navigator.toNamed(QStringLiteral("/home"));
+            if (!frame.waitForRoute(QStringLiteral("/home")))
+                return nullptr;
+        }
+        navigator.to(QStringLiteral("PaintWidget"), [lineArt, id] { return new PaintWidget(lineArt, id); });
+        if (!frame.waitForRoute(QStringLiteral("/PaintWidget")))
+            return nullptr;
+        auto *paint = qobject_cast<PaintWidget *>(navigator.currentPage());
+        if (!paint || !QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return paint;
+    }
+
+    QList<DraftImage> drafts()
+    {
+        QFuture<QList<DraftImage>> all = DraftImageProvider::instance().getAllDraftImages();
+        return finished(all) ? all.result() : QList<DraftImage>();
+    }
+
+    // Makes the window active, so its keyboard shortcuts answer.
+    bool activate()
+    {
+        frame.shell().activateWindow();
+        return QTest::qWaitForWindowActive(&frame.shell());
+    }
+
+    FrameFixture frame;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The screen's mode by name ("FreeStyleMode.draw"), readable in failed comparisons.
+inline QString modeOf(PaintWidget *paint)
+{
+    return scribbo::toString(scribbo::freeStyleMode(paint->controller()));
+}
+
+inline QString nameOf(scribbo::FreeStyleMode mode)
+{
+    return scribbo::toString(mode);
+}
+
+inline scribbo::FreeStyleWidget *inputOf(PaintWidget *paint)
+{
+    return paint->canvas()->canvas()->freeStyleWidget();
+}
+
+// A stroke of real mouse events across the canvas, from one fraction of its size to another.
+inline void drawStroke(PaintWidget *paint, QPointF from = {0.2, 0.3}, QPointF to = {0.7, 0.6})
+{
+    QWidget *input = inputOf(paint);
+    const auto at = [input](QPointF fraction) {
+        return QPoint(int(fraction.x() * input->width()), int(fraction.y() * input->height()));
+    };
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, at(from));
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(input, at(from + (to - from) * step / 8.0));
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, at(to));
+    QCoreApplication::processEvents();
+}
+
+template<class T = QAbstractButton>
+T *button(QWidget *parent, const QString &name)
+{
+    return parent->findChild<T *>(name);
+}
+
+inline void click(QAbstractButton *target)
+{
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+inline QWidget *topDialog()
+{
+    DialogFrame *frame = AppShell::current() ? AppShell::current()->dialogLayer()->top() : nullptr;
+    return frame ? frame->content() : nullptr;
+}
+
+} // namespace coloring

@@ -1,0 +1,437 @@
+#include "paint_fixture.h"
+
+#include "app/helper/draft_picture_text.h"
+#include "app/modules/home/views/widgets/picture_zoom_view.h"
+#include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/widgets/canvas_area.h"
+#include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/widgets/stroke_width_panel.h"
+#include "app/modules/widgets/stroke_width_slider.h"
+#include "framework/loading_overlay.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QToolButton>
+
+using namespace coloring;
+
+namespace {
+QByteArray readFile(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage draftPicture(const DraftImage &draft)
+{
+    return QImage::fromData(DraftPictureText::decode(draft.image.value_or(QString())));
+}
+
+} // namespace
+
+class TestPaintScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsDrawingWithTheBundledBackground();
+    void canvasTakesTheServedPictureProportions();
+    void savingWithoutStrokesWritesNothing_data();
+    void savingWithoutStrokesWritesNothing();
+    void savingTwiceKeepsOneDraft();
+    void saveBeforeTheCanvasExistsFails();
+    void storageFailureIsLoggedAndReported();
+    void backWithoutStrokes_data();
+    void backWithoutStrokes();
+    void leaveDialogChoices_data();
+    void leaveDialogChoices();
+    void escapeAsksAndClosesTheLeaveDialog();
+    void eraseTwiceEndsInNoneAndHidesThePanel();
+    void undoAndRedoFollowEveryChange();
+    void keyboardUndoRedo();
+    void strokeWidthTakesOnlyEvenSteps();
+    void renderShowsTheWholeCanvasArea();
+
+private:
+    std::unique_ptr<PaintFixture> m_fixture;
+};
+
+void TestPaintScreen::init()
+{
+    m_fixture = std::make_unique<PaintFixture>();
+}
+
+void TestPaintScreen::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestPaintScreen::startsDrawingWithTheBundledBackground()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QCOMPARE(paint->backgroundImage().size(), QSize(1080, 1350));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+    QCOMPARE(scribbo::freeStyleColor(paint->controller()), QRgb(0xFF0284C7));
+    QCOMPARE(scribbo::freeStyleStrokeWidth(paint->controller()), 5.0);
+    QVERIFY(paint->controller().value().background());
+    // The canvas box keeps the picture's proportions.
+    const QSize box = paint->canvas()->size();
+    QVERIFY(qAbs(box.width() * 1350.0 / 1080.0 - box.height()) <= 1.5);
+    // The only route: no back arrow.
+    QVERIFY(!button(paint, QStringLiteral("back")));
+    for (const char *name : {"undo", "redo", "erase", "draw", "color", "render", "saveDraft"})
+        QVERIFY2(!button(paint, QString::fromLatin1(name))->toolTip().isEmpty(), name);
+}
+
+void TestPaintScreen::canvasTakesTheServedPictureProportions()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const QSslConfiguration saved = tls;
+    tls.addCaCertificates(QSslCertificate::fromPath(QStringLiteral(TINTARO_TEST_CERT)));
+    QSslConfiguration::setDefaultConfiguration(tls);
+
+    QHttpServer server;
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(QSslCertificate(readFile(TINTARO_TEST_CERT), QSsl::Pem));
+    serving.setPrivateKey(QSslKey(readFile(TINTARO_TEST_KEY), QSsl::Rsa, QSsl::Pem));
+    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server.sslSetup(serving);
+    server.route("/static/placeholder.png", [] { return QHttpServerResponse("image/png", pngOf({400, 300})); });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    QVERIFY(port);
+    AppConfig config = AppConfig::current();
+    config.placeholderUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/static/placeholder.png").arg(port));
+    AppConfig::setCurrent(config);
+
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY(paint);
+    QCOMPARE(paint->backgroundImage().size(), QSize(400, 300));
+    const QSize box = paint->canvas()->size();
+    QVERIFY2(qAbs(box.width() * 3.0 / 4.0 - box.height()) <= 1.5, qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+}
+
+void TestPaintScreen::savingWithoutStrokesWritesNothing_data()
+{
+    QTest::addColumn<int>("strokesUndone");
+    QTest::newRow("untouched") << 0;
+    QTest::newRow("every stroke undone") << 2;
+}
+
+void TestPaintScreen::savingWithoutStrokesWritesNothing()
+{
+    QFETCH(int, strokesUndone);
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    for (int i = 0; i < strokesUndone; ++i)
+        drawStroke(paint, {0.1 + i * 0.2, 0.2}, {0.3 + i * 0.2, 0.8});
+    for (int i = 0; i < strokesUndone; ++i)
+        click(button(paint, QStringLiteral("undo")));
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Nothing changes!")));
+    QVERIFY(!LoadingOverlay::isOverlayShown());
+    QCOMPARE(m_fixture->drafts().size(), 0);
+    QCOMPARE(notices.messages(), QStringList{QStringLiteral("Nothing changes!")});
+    QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFF448AFF));
+}
+
+void TestPaintScreen::savingTwiceKeepsOneDraft()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen(false, 42);
+    QVERIFY(paint);
+    QVERIFY(m_fixture->activate());
+    drawStroke(paint);
+
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(LoadingOverlay::isOverlayShown());
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
+    const QList<DraftImage> first = m_fixture->drafts();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.at(0).id, 42);
+    const QImage firstPicture = draftPicture(first.at(0));
+    const qreal ratio = paint->devicePixelRatioF();
+    QCOMPARE(firstPicture.size(), paint->canvas()->size() * ratio);
+
+    // A second stroke in another colour, saved with Ctrl+S, replaces the picture of the same row.
+    scribbo::setFreeStyleColor(paint->controller(), 0xFFF44336);
+    drawStroke(paint, {0.1, 0.9}, {0.9, 0.1});
+    QTest::keyClick(paint, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(notices.messages().count(QStringLiteral("Saved changes successfully!")), 2);
+    const QList<DraftImage> second = m_fixture->drafts();
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(second.at(0).id, 42);
+    QVERIFY(second.at(0).updateTime.has_value() && !second.at(0).updateTime->isEmpty());
+    QVERIFY(draftPicture(second.at(0)) != firstPicture);
+}
+
+void TestPaintScreen::saveBeforeTheCanvasExistsFails()
+{
+    // The background picture has not arrived yet, so there is no canvas box to capture.
+    PaintWidget paint(nullptr, 3);
+    paint.controller().addDrawables({std::make_shared<scribbo::FreeStyleDrawable>(scribbo::PointList({{1, 1}, {5, 5}}), 0xFF000000, 4.0)});
+    NoticeSpy notices;
+    paint.saveImageToDraft();
+    QVERIFY(notices.waitFor(QStringLiteral("Save changes failed. Please try again!")));
+    QVERIFY(!LoadingOverlay::isOverlayShown());
+    QCOMPARE(m_fixture->drafts().size(), 0);
+}
+
+void TestPaintScreen::storageFailureIsLoggedAndReported()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    drawStroke(paint);
+    ServiceRegistry::instance().unregisterService(ServiceNames::sqlite);
+    DraftImageProvider::resetDatabaseForTesting();
+
+    NoticeSpy notices;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+        "^Error: PaintWidget Instance of 'PaintWidget' saveImageToDraft - error: .+")));
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Save changes failed. Please try again!")));
+    QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
+}
+
+void TestPaintScreen::backWithoutStrokes_data()
+{
+    QTest::addColumn<bool>("beneath");
+    QTest::addColumn<QStringList>("routesAfter");
+    QTest::newRow("only route: stays") << false << QStringList{"/PaintWidget"};
+    QTest::newRow("screen beneath: pops") << true << QStringList{"/home"};
+}
+
+void TestPaintScreen::backWithoutStrokes()
+{
+    QFETCH(bool, beneath);
+    QFETCH(QStringList, routesAfter);
+    PaintWidget *paint = m_fixture->openPaintScreen(beneath);
+    QVERIFY(paint);
+    QCOMPARE(button(paint, QStringLiteral("back")) != nullptr, beneath);
+    paint->requestBack();
+    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+    QCOMPARE(Navigator::instance().routeNames(), routesAfter);
+    QVERIFY(!Navigator::instance().isDialogOpen());
+}
+
+void TestPaintScreen::leaveDialogChoices_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("routesAfter");
+    QTest::addColumn<int>("draftsAfter");
+    QTest::newRow("cancel") << "cancel" << QStringList{"/home", "/PaintWidget"} << 0;
+    QTest::newRow("discard") << "discard" << QStringList{"/home", "/PaintWidget", "/home"} << 0;
+    QTest::newRow("save") << "save" << QStringList{"/home", "/PaintWidget", "/home"} << 1;
+}
+
+void TestPaintScreen::leaveDialogChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(QStringList, routesAfter);
+    QFETCH(int, draftsAfter);
+    PaintWidget *paint = m_fixture->openPaintScreen(true, 11);
+    QVERIFY(paint);
+    drawStroke(paint);
+    drawStroke(paint, {0.5, 0.1}, {0.5, 0.9});
+    const auto drawables = paint->controller().value().drawables();
+
+    click(button(paint, QStringLiteral("back")));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
+    auto *dialog = qobject_cast<LeaveDialog *>(topDialog());
+    QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Save Change"));
+
+    NoticeSpy notices;
+    click(button(dialog, choice));
+    QTRY_VERIFY(!Navigator::instance().hasPendingOperations() && !Navigator::instance().isDialogOpen());
+    QCOMPARE(Navigator::instance().routeNames(), routesAfter);
+    if (draftsAfter)
+        QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    QCOMPARE(m_fixture->drafts().size(), draftsAfter);
+    // The paint screen keeps its strokes and history whatever was chosen.
+    QCOMPARE(paint->controller().value().drawables().size(), drawables.size());
+    QVERIFY(paint->controller().canUndo());
+}
+
+void TestPaintScreen::escapeAsksAndClosesTheLeaveDialog()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QVERIFY(m_fixture->activate());
+    drawStroke(paint);
+    QTest::keyClick(paint, Qt::Key_Escape);
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
+    // Escape again closes the dialog; the screen stays with its stroke.
+    QTest::keyClick(paint, Qt::Key_Escape);
+    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+
+    // A tap on the backdrop also keeps the user here.
+    QTest::keyClick(paint, Qt::Key_Escape);
+    QTRY_VERIFY(topDialog());
+    QTest::mouseClick(AppShell::current()->dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
+}
+
+void TestPaintScreen::eraseTwiceEndsInNoneAndHidesThePanel()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    QVERIFY(panel->isVisible());
+    click(button(paint, QStringLiteral("erase")));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::erase));
+    QVERIFY(panel->isVisible());
+    click(button(paint, QStringLiteral("erase")));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::none));
+    QVERIFY(!panel->isVisible());
+    click(button(paint, QStringLiteral("draw")));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+    QVERIFY(panel->isVisible());
+    click(button(paint, QStringLiteral("draw")));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+}
+
+void TestPaintScreen::undoAndRedoFollowEveryChange()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QAbstractButton *undo = button(paint, QStringLiteral("undo"));
+    QAbstractButton *redo = button(paint, QStringLiteral("redo"));
+    const auto expect = [&](bool canUndo, bool canRedo) {
+        return undo->isEnabled() == canUndo && redo->isEnabled() == canRedo && paint->controller().canUndo() == canUndo
+            && paint->controller().canRedo() == canRedo;
+    };
+    QVERIFY(expect(false, false));
+    drawStroke(paint);
+    QVERIFY(expect(true, false));
+    drawStroke(paint, {0.3, 0.1}, {0.3, 0.9});
+    QCOMPARE(paint->controller().undoQueue().size(), size_t(2));
+    click(undo);
+    QVERIFY(expect(true, true));
+    click(undo);
+    QVERIFY(expect(false, true));
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+    click(redo);
+    QVERIFY(expect(true, true));
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    // A new stroke drops what could have been redone.
+    drawStroke(paint, {0.8, 0.1}, {0.8, 0.9});
+    QVERIFY(expect(true, false));
+    // An erasing stroke is undoable too.
+    click(button(paint, QStringLiteral("erase")));
+    const auto before = paint->controller().value().drawables();
+    drawStroke(paint);
+    QVERIFY(paint->controller().value().drawables() != before);
+    QVERIFY(expect(true, false));
+    click(undo);
+    QCOMPARE(paint->controller().value().drawables(), before);
+    QVERIFY(expect(true, true));
+}
+
+void TestPaintScreen::keyboardUndoRedo()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QVERIFY(m_fixture->activate());
+    drawStroke(paint);
+    QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+    QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(paint, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    // Shortcuts leave the canvas alone while a dialog is open.
+    click(button(paint, QStringLiteral("color")));
+    QTRY_VERIFY(topDialog());
+    QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+}
+
+void TestPaintScreen::strokeWidthTakesOnlyEvenSteps()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    StrokeWidthSlider *slider = panel->slider();
+    auto *value = panel->findChildren<QLabel *>().last();
+    QCOMPARE(value->text(), QStringLiteral("5.0"));
+    QCOMPARE(slider->strokeWidth(), 5.0);
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(scribbo::freeStyleStrokeWidth(paint->controller()), 6.0);
+    QCOMPARE(value->text(), QStringLiteral("6.0"));
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(scribbo::freeStyleStrokeWidth(paint->controller()), 4.0);
+
+    // A press and a drag land on even widths only, within 2 to 40.
+    const QPoint start(slider->width() / 3, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
+    QVERIFY(std::fmod(scribbo::freeStyleStrokeWidth(paint->controller()), 2) == 0);
+    QVERIFY(scribbo::freeStyleStrokeWidth(paint->controller()) > 4);
+    for (int x = start.x(); x <= slider->width() + 20; x += 7) {
+        QTest::mouseMove(slider, QPoint(x, slider->height() / 2));
+        const double width = scribbo::freeStyleStrokeWidth(paint->controller());
+        QVERIFY2(width >= 2 && width <= 40 && std::fmod(width, 2) == 0, qPrintable(QString::number(width)));
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() + 20, slider->height() / 2));
+    QCOMPARE(scribbo::freeStyleStrokeWidth(paint->controller()), 40.0);
+    QCOMPARE(value->text(), QStringLiteral("40.0"));
+
+    // The same width serves erasing.
+    click(button(paint, QStringLiteral("erase")));
+    QCOMPARE(value->text(), QStringLiteral("40.0"));
+    QCOMPARE(slider->value(), slider->maximum());
+}
+
+void TestPaintScreen::renderShowsTheWholeCanvasArea()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    // No strokes needed to render.
+    click(button(paint, QStringLiteral("render")));
+    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(topDialog()));
+    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QTRY_COMPARE(dialog->state(), RenderImageDialog::State::picture);
+    auto *picture = dialog->findChild<PictureZoomView *>(QStringLiteral("picture"));
+    QVERIFY(picture);
+    const QImage rendered = picture->image();
+    auto *area = paint->findChild<CanvasArea *>();
+    QCOMPARE(rendered.size(), area->size() * paint->devicePixelRatioF());
+    // Around the white box the capture is transparent; the box is opaque white.
+    QCOMPARE(qAlpha(rendered.pixel(0, 0)), 0);
+    const QPoint boxCentre = area->box()->geometry().center() * paint->devicePixelRatioF();
+    QCOMPARE(rendered.pixel(boxCentre), qRgb(255, 255, 255));
+}
+
+QTEST_MAIN(TestPaintScreen)
+#include "tst_paint_screen.moc"

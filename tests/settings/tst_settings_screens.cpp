@@ -7,6 +7,7 @@
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/routes/app_pages.h"
+#include "framework/app_shell.h"
 #include "framework/dialog_layer.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"

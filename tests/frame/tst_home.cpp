@@ -32,12 +32,7 @@ private slots:
 
     void theStoredLanguageReplacesTheDevicesOneFrameLater()
     {
-        m_frame->preferences = std::make_shared<FakePreferenceStore>(QHash<QString, QString>{{"language_code", "vi"}});
-        m_frame->registerServices();
-        SharedPreference::init();
-        QTRY_VERIFY(m_frame->preferences->loadRequested());
-        m_frame->preferences->releaseLoad();
-        QTRY_VERIFY(SharedPreference::isReady());
+        QVERIFY(m_frame->prepareStore({{"language_code", "vi"}}));
 
         HomeView &home = openHome();
         QCOMPARE(home.tabStrip()->labels(), QStringList({"Newest", "Popular", "Book", "Draft"}));
@@ -139,13 +134,7 @@ private slots:
     }
 
 private:
-    HomeView &openHome()
-    {
-        Navigator::instance().toNamed(QStringLiteral("/home"));
-        if (!m_frame->waitForRoute(QStringLiteral("/home")))
-            qFatal("home did not open");
-        return *qobject_cast<HomeView *>(Navigator::instance().currentPage());
-    }
+    HomeView &openHome() { return m_frame->openRoute<HomeView>(QStringLiteral("/home")); }
 
     static QString findChildTitle(HomeView &home)
     {

@@ -100,12 +100,7 @@ private slots:
         QHash<QString, QString> entries;
         if (!stored.isEmpty())
             entries.insert(languageCode, stored);
-        m_frame->preferences = std::make_shared<FakePreferenceStore>(entries);
-        m_frame->registerServices();
-        QFuture<void> ready = SharedPreference::init();
-        QTRY_VERIFY(m_frame->preferences->loadRequested());
-        m_frame->preferences->releaseLoad();
-        QTRY_VERIFY(ready.isFinished());
+        QVERIFY(m_frame->prepareStore(entries));
         QCOMPARE(DeviceHelper::getCurrentLocale().name(), expected);
     }
 

@@ -99,7 +99,7 @@ private slots:
         QHash<QString, QString> entries;
         if (!stored.isEmpty())
             entries.insert(QStringLiteral("language_code"), stored);
-        prepareStore(entries);
+        QVERIFY(m_frame->prepareStore(entries));
         LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
         QCOMPARE(language.vietnameseRow()->isMarked(), vietnamese);
         QCOMPARE(language.englishRow()->isMarked(), english);
@@ -107,7 +107,7 @@ private slots:
 
     void choosingALanguageAppliesStoresAndCloses()
     {
-        prepareStore({});
+        QVERIFY(m_frame->prepareStore({}));
         open<SettingView>(QStringLiteral("/setting"));
         LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
         QTest::mouseClick(language.vietnameseRow(), Qt::LeftButton);
@@ -136,20 +136,7 @@ private:
     template<class View>
     View &open(const QString &route)
     {
-        Navigator::instance().toNamed(route);
-        if (!m_frame->waitForRoute(route))
-            qFatal("route did not open");
-        return *qobject_cast<View *>(Navigator::instance().currentPage());
-    }
-
-    void prepareStore(const QHash<QString, QString> &entries)
-    {
-        m_frame->preferences = std::make_shared<FakePreferenceStore>(entries);
-        m_frame->registerServices();
-        SharedPreference::init();
-        QVERIFY(QTest::qWaitFor([this] { return m_frame->preferences->loadRequested(); }));
-        m_frame->preferences->releaseLoad();
-        QVERIFY(QTest::qWaitFor([] { return SharedPreference::isReady(); }));
+        return m_frame->openRoute<View>(route);
     }
 
     std::unique_ptr<FrameFixture> m_frame;

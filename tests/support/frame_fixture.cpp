@@ -54,3 +54,26 @@ bool FrameFixture::waitForRoute(const QString &route)
     const Navigator &navigator = Navigator::instance();
     return QTest::qWaitFor([&] { return !navigator.hasPendingOperations() && navigator.currentRoute() == route; });
 }
+
+void FrameFixture::openNamed(const QString &route)
+{
+    Navigator::instance().toNamed(route);
+    if (!waitForRoute(route))
+        qFatal("%s did not open", qPrintable(route));
+}
+
+QWidget *FrameFixture::currentPage()
+{
+    return Navigator::instance().currentPage();
+}
+
+bool FrameFixture::prepareStore(const QHash<QString, QString> &entries)
+{
+    preferences = std::make_shared<FakePreferenceStore>(entries);
+    registerServices();
+    SharedPreference::init();
+    if (!QTest::qWaitFor([this] { return preferences->loadRequested(); }))
+        return false;
+    preferences->releaseLoad();
+    return QTest::qWaitFor([] { return SharedPreference::isReady(); });
+}

@@ -2,6 +2,8 @@
 
 #include "fake_services.h"
 
+#include <QWidget>
+
 #include <memory>
 
 class AppShell;
@@ -25,7 +27,19 @@ public:
     void registerServices();
     // Runs the event loop until the navigator has shown route on top.
     bool waitForRoute(const QString &route);
+    // Opens the named route and gives its screen.
+    template<class View>
+    View &openRoute(const QString &route)
+    {
+        openNamed(route);
+        return *qobject_cast<View *>(currentPage());
+    }
+    // A preference store holding entries, prepared as at start-up.
+    bool prepareStore(const QHash<QString, QString> &entries);
 
 private:
+    void openNamed(const QString &route);
+    static QWidget *currentPage();
+
     std::unique_ptr<AppShell> m_shell;
 };

@@ -69,6 +69,9 @@ PaintWidget::PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent)
         connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     }
 
+    // The screen holds the keyboard focus itself, so no button wears a focus frame at first.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     setAutoFillBackground(true);
     QPalette page = palette();
     page.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));

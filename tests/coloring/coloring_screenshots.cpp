@@ -1,0 +1,121 @@
+// Renders the paint screen with a few strokes, its colour picker and the render dialog to PNG
+// files: coloring_screenshots <output folder>
+#include "paint_fixture.h"
+
+#include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/widgets/color_picker_dialog.h"
+#include "framework/picture_view.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainterPath>
+#include <QWindow>
+
+using namespace coloring;
+
+namespace {
+// A simple line-art flower on a transparent ground, as a catalogue picture would be.
+QByteArray lineArt()
+{
+    QImage art(1080, 1350, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
+    QPainter painter(&art);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre(540, 520);
+    for (int petal = 0; petal < 8; ++petal) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(petal * 45);
+        painter.drawEllipse(QRectF(-70, -300, 140, 230));
+        painter.restore();
+    }
+    painter.drawEllipse(centre, 95, 95);
+    QPainterPath stem;
+    stem.moveTo(540, 820);
+    stem.cubicTo(520, 980, 580, 1100, 540, 1300);
+    painter.drawPath(stem);
+    QPainterPath leaf;
+    leaf.moveTo(545, 1060);
+    leaf.cubicTo(650, 960, 780, 1000, 800, 1040);
+    leaf.cubicTo(720, 1120, 620, 1120, 545, 1060);
+    painter.drawPath(leaf);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    art.save(&buffer, "PNG");
+    return png;
+}
+
+bool save(QWidget &shell, const QString &path)
+{
+    // The pointer rests on the canvas, so no button shows its hover look.
+    QTest::mouseMove(shell.window()->windowHandle(), QPoint(shell.width() / 2, shell.height() / 2));
+    QCoreApplication::processEvents();
+    return shell.grab().save(path);
+}
+
+void stroke(PaintWidget *paint, QRgb color, double width, const QList<QPointF> &points)
+{
+    scribbo::setFreeStyleColor(paint->controller(), color);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), width);
+    QWidget *input = inputOf(paint);
+    const auto at = [input](QPointF fraction) {
+        return QPoint(int(fraction.x() * input->width()), int(fraction.y() * input->height()));
+    };
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, at(points.first()));
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(input, at(points.at(i - 1) + (points.at(i) - points.at(i - 1)) * step / 6.0));
+    }
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, at(points.last()));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    PaintFixture fixture;
+    PaintWidget *paint = fixture.openPaintScreen(true, 1, PictureView::fromBytes(lineArt()));
+    if (!paint)
+        return 1;
+    QCoreApplication::processEvents();
+    // Petals in warm colours, the centre yellow, the leaf green.
+    for (int petal = 0; petal < 8; ++petal) {
+        const qreal angle = qDegreesToRadians(petal * 45.0 - 90);
+        const QPointF c(0.5 + 0.185 * std::cos(angle) * 1350 / 1080 * 0.8, 0.385 + 0.15 * std::sin(angle));
+        stroke(paint, petal % 2 ? 0xFFF44336 : 0xFFFF9800, 22,
+               {c + QPointF(-0.02, -0.02), c + QPointF(0.02, 0.02), c + QPointF(-0.02, 0.02), c + QPointF(0.02, -0.02)});
+    }
+    stroke(paint, 0xFFFFEB3B, 30, {{0.47, 0.37}, {0.53, 0.4}, {0.47, 0.41}, {0.53, 0.37}});
+    stroke(paint, 0xFF4CAF50, 14, {{0.56, 0.78}, {0.66, 0.76}, {0.7, 0.77}, {0.6, 0.8}});
+    scribbo::setFreeStyleColor(paint->controller(), 0xFF0284C7);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 12);
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/paint.png")))
+        return 1;
+
+    paint->colorPickerDialog();
+    QTest::qWait(50);
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/color-picker.png")))
+        return 1;
+    Navigator::instance().back();
+    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+        return 1;
+
+    paint->renderAndDisplayImage();
+    const bool rendered = QTest::qWaitFor([] {
+        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+        return dialog && dialog->state() == RenderImageDialog::State::picture;
+    });
+    if (!rendered)
+        return 1;
+    QTest::qWait(50);
+    return save(fixture.frame.shell(), folder + QStringLiteral("/render.png")) ? 0 : 1;
+}

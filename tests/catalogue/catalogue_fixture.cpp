@@ -28,28 +28,28 @@ void CatalogueFixture::trustTestCertificate()
 
 namespace CatalogueJson {
 
-QByteArray picture(qint64 id)
+QByteArray picture(qint64 id, const QString &pictureOrigin)
 {
     const QByteArray n = QByteArray::number(id);
-    return "{\"id\":" + n + ",\"name\":\"Picture " + n + "\",\"image_url\":\"https://pictures.test/" + n
-        + ".png\",\"coloring_url\":\"https://pictures.test/" + n
+    const QByteArray preview = pictureOrigin.isEmpty() ? QByteArray() : pictureOrigin.toUtf8() + "/pictures/" + n + ".png";
+    return "{\"id\":" + n + ",\"name\":\"Picture " + n + "\",\"image_url\":\"" + preview + "\",\"coloring_url\":\"https://pictures.test/" + n
         + "-line.png\",\"created_at\":\"2024-03-01T10:00:00.000Z\",\"updated_at\":\"2024-03-02T10:00:00.000Z\"}";
 }
 
-QByteArray array(const QList<qint64> &ids)
+QByteArray array(const QList<qint64> &ids, const QString &pictureOrigin)
 {
     QByteArrayList entries;
     for (qint64 id : ids)
-        entries.append(picture(id));
+        entries.append(picture(id, pictureOrigin));
     return '[' + entries.join(',') + ']';
 }
 
-QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const QString &key)
+QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const QString &key, const QString &pictureOrigin)
 {
     QByteArray body = "{";
     if (totalPages)
         body += "\"pagination\":{\"total_pages\":" + QByteArray::number(*totalPages) + "},";
-    return body + '"' + key.toUtf8() + "\":" + array(ids) + '}';
+    return body + '"' + key.toUtf8() + "\":" + array(ids, pictureOrigin) + '}';
 }
 
 } // namespace CatalogueJson

@@ -25,10 +25,12 @@ public:
     CannedHttpsServer server;
 };
 
-// Catalogue JSON as the content server writes it.
+// Catalogue JSON as the content server writes it. Previews come from pictureOrigin when one is
+// given and are left empty otherwise, so views of the records do not reach for other hosts.
 namespace CatalogueJson {
-QByteArray picture(qint64 id);
-QByteArray array(const QList<qint64> &ids);
+QByteArray picture(qint64 id, const QString &pictureOrigin = {});
+QByteArray array(const QList<qint64> &ids, const QString &pictureOrigin = {});
 // {"pagination":{"total_pages":N},"<key>":[pictures]}; no "pagination" when totalPages is empty.
-QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const QString &key = QStringLiteral("coloring_images"));
+QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const QString &key = QStringLiteral("coloring_images"),
+                const QString &pictureOrigin = {});
 } // namespace CatalogueJson

@@ -588,18 +588,23 @@ void TestCatalogueLists::routeRemovedDuringRequest()
     QFETCH(bool, duringNetworkCheck);
     const QString target = QStringLiteral("/api/v1/coloring_books/15?page=1");
     server().setAnswer(target, {200, CatalogueJson::page(1, {1}), true});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {})});
+
+    // The newest list lies below, loaded.
+    Navigator::instance().toNamed(newestRoute);
+    QVERIFY(m_fixture->frame.waitForRoute(newestRoute));
+    QTRY_VERIFY_WITH_TIMEOUT(!findController<NewestImageController>().isLoading().value(), networkTimeoutMs);
+    const QStringList before = server().requests();
     auto connectivity = std::make_shared<HeldConnectivity>();
     if (duringNetworkCheck)
         ServiceRegistry::instance().registerService(ServiceNames::connectivity, connectivity);
 
-    Navigator::instance().toNamed(newestRoute);
-    QVERIFY(m_fixture->frame.waitForRoute(newestRoute));
     ErrorLineCounter errors;
     QPointer<PagedListController> list = openList(bookPicturesRoute);
     QVERIFY(list);
     QSignalSpy abandoned(&server(), &CannedHttpsServer::heldConnectionClosed);
     if (!duringNetworkCheck)
-        QTRY_COMPARE_WITH_TIMEOUT(server().requests(), QStringList{target}, networkTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server().requests(), before + QStringList{target}, networkTimeoutMs);
 
     Navigator::instance().back();
     QVERIFY(m_fixture->frame.waitForRoute(newestRoute));
@@ -611,7 +616,7 @@ void TestCatalogueLists::routeRemovedDuringRequest()
         connectivity->answer(Connectivity::ConnectionType::Wifi);
         for (int turn = 0; turn < 3; ++turn)
             QCoreApplication::sendPostedEvents();
-        QVERIFY(server().requests().isEmpty());
+        QCOMPARE(server().requests(), before);
     } else {
         // The removed controller's request is dropped with it.
         QVERIFY(abandoned.wait(networkTimeoutMs));

@@ -8,8 +8,11 @@
 #include "app/modules/language/bindings/language_binding.h"
 #include "app/modules/language/views/language_view.h"
 #include "app/modules/newest_image/bindings/newest_image_binding.h"
+#include "app/modules/newest_image/views/newest_image_view.h"
 #include "app/modules/popular_image/bindings/popular_image_binding.h"
+#include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/search/bindings/search_binding.h"
+#include "app/modules/search/views/search_view.h"
 #include "app/modules/setting/bindings/setting_binding.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/modules/widgets/empty_view.h"
@@ -20,11 +23,11 @@ QList<RoutePage> AppPages::routes()
         routePage<HomeView, HomeBinding>(QStringLiteral("/home")),
         routePage<EmptyView, BookDetailBinding>(QStringLiteral("/book-detail")),
         routePage<EmptyView, EmptyBinding>(QStringLiteral("/draft-image")),
-        routePage<EmptyView, NewestImageBinding>(QStringLiteral("/newest-image")),
-        routePage<EmptyView, PopularImageBinding>(QStringLiteral("/popular-image")),
+        routePage<NewestImageView, NewestImageBinding>(QStringLiteral("/newest-image")),
+        routePage<PopularImageView, PopularImageBinding>(QStringLiteral("/popular-image")),
         routePage<EmptyView, ColoringBookBinding>(QStringLiteral("/coloring-book")),
         routePage<EmptyView, ColoringBookDetailBinding>(QStringLiteral("/coloring-book-detail")),
-        routePage<EmptyView, SearchBinding>(QStringLiteral("/search")),
+        routePage<SearchView, SearchBinding>(QStringLiteral("/search")),
         routePage<SettingView, SettingBinding>(QStringLiteral("/setting")),
         routePage<LanguageView, LanguageBinding>(QStringLiteral("/language")),
     };

@@ -3,6 +3,8 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/newest_image/views/newest_image_view.h"
+#include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
 #include "framework/controller_registry.h"
 #include "framework/icons.h"
@@ -16,8 +18,8 @@
 namespace {
 QList<PageBuilder> tabPageBuilders()
 {
-    // The newest, popular, book and draft lists fill these pages as they are built.
-    return {[] { return new QWidget; }, [] { return new QWidget; }, [] { return new QWidget; }, [] { return new QWidget; }};
+    // The book and draft lists fill the last two pages as they are built.
+    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new QWidget; }, [] { return new QWidget; }};
 }
 } // namespace
 

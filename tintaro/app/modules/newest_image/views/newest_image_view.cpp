@@ -1,0 +1,16 @@
+#include "app/modules/newest_image/views/newest_image_view.h"
+
+#include "app/modules/newest_image/controllers/newest_image_controller.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "framework/controller_registry.h"
+
+#include <QVBoxLayout>
+
+NewestImageView::NewestImageView(QWidget *parent)
+    : QWidget(parent)
+    , m_body(new PagedPictureGrid(findController<NewestImageController>(), 4, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+}

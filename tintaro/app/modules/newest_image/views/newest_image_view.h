@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+class PagedPictureGrid;
+
+// The newest pictures as a grid of 4 columns: the "newest" tab of the home screen and the page of its route.
+class NewestImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NewestImageView(QWidget *parent = nullptr);
+
+    PagedPictureGrid *body() const { return m_body; }
+
+private:
+    PagedPictureGrid *m_body;
+};

@@ -1,0 +1,16 @@
+#include "app/modules/popular_image/views/popular_image_view.h"
+
+#include "app/modules/popular_image/controllers/popular_image_controller.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "framework/controller_registry.h"
+
+#include <QVBoxLayout>
+
+PopularImageView::PopularImageView(QWidget *parent)
+    : QWidget(parent)
+    , m_body(new PagedPictureGrid(findController<PopularImageController>(), 4, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+}

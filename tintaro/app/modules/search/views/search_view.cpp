@@ -1,0 +1,38 @@
+#include "app/modules/search/views/search_view.h"
+
+#include "app/helper/device_helper.h"
+#include "app/modules/search/controllers/search_controller.h"
+#include "app/modules/widgets/app_bar.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "framework/controller_registry.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+SearchView::SearchView(QWidget *parent)
+    : QWidget(parent)
+    , m_bar(new AppBar(this))
+    , m_field(new QLineEdit(this))
+    , m_body(new PagedPictureGrid(findController<SearchController>(), DeviceHelper::isMobile() ? 2 : 3, this))
+{
+    SearchController &controller = findController<SearchController>();
+    m_bar->addBackButton();
+    m_field->setPlaceholderText(QStringLiteral("Search..."));
+    m_field->setFrame(false);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 18px; }"));
+    m_field->setText(controller.searchTextController().value());
+    m_bar->setTitleWidget(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, [&controller](const QString &text) { controller.searchTextController().set(text); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_body, 1);
+}
+
+void SearchView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_field->setFocus();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class AppBar;
+class PagedPictureGrid;
+class QLineEdit;
+
+// The search page: a search field as the title of its bar, and the pictures found for its text in
+// 2 columns on phone-sized screens and 3 otherwise. Every change of the text searches at once.
+class SearchView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SearchView(QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return m_field; }
+    PagedPictureGrid *body() const { return m_body; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    AppBar *m_bar;
+    QLineEdit *m_field;
+    PagedPictureGrid *m_body;
+};

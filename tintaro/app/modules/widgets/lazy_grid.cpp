@@ -1,0 +1,153 @@
+#include "app/modules/widgets/lazy_grid.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int spacing = 8;
+// Cells are 0.8 times as wide as they are tall.
+constexpr double widthToHeight = 0.8;
+constexpr int footerHeight = 48;
+} // namespace
+
+LazyGrid::LazyGrid(CellBuilder builder, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_builder(std::move(builder))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(24);
+    viewport()->setAutoFillBackground(false);
+}
+
+void LazyGrid::setColumns(int columns)
+{
+    m_columns = std::max(1, columns);
+    updateScrollRange();
+    placeCells();
+}
+
+void LazyGrid::setCount(qsizetype count)
+{
+    if (count < m_cells.size())
+        return reset(count);
+    m_cells.resize(count, nullptr);
+    updateScrollRange();
+    placeCells();
+}
+
+void LazyGrid::reset(qsizetype count)
+{
+    qDeleteAll(m_cells);
+    m_cells = QList<QWidget *>(count, nullptr);
+    m_shownFirst = m_shownLast = 0;
+    verticalScrollBar()->setValue(0);
+    updateScrollRange();
+    placeCells();
+}
+
+QWidget *LazyGrid::cell(qsizetype index) const
+{
+    return index >= 0 && index < m_cells.size() ? m_cells.at(index) : nullptr;
+}
+
+qsizetype LazyGrid::builtCount() const
+{
+    return std::count_if(m_cells.cbegin(), m_cells.cend(), [](const QWidget *cell) { return cell != nullptr; });
+}
+
+QRect LazyGrid::cellRect(qsizetype index) const
+{
+    const QSize size = cellSize();
+    const int row = int(index / m_columns);
+    const int column = int(index % m_columns);
+    return {spacing + column * (size.width() + spacing), spacing + row * (size.height() + spacing) - verticalScrollBar()->value(),
+            size.width(), size.height()};
+}
+
+void LazyGrid::setFooter(QWidget *footer)
+{
+    m_footer = footer;
+    m_footer->setParent(viewport());
+    m_footer->setVisible(m_footerVisible);
+    placeCells();
+}
+
+void LazyGrid::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    updateScrollRange();
+    placeCells();
+}
+
+void LazyGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    placeCells();
+}
+
+void LazyGrid::scrollContentsBy(int, int)
+{
+    placeCells();
+}
+
+QSize LazyGrid::cellSize() const
+{
+    const int width = std::max(1, (viewport()->width() - (m_columns + 1) * spacing) / m_columns);
+    return {width, int(width / widthToHeight)};
+}
+
+int LazyGrid::rowCount() const
+{
+    return int((m_cells.size() + m_columns - 1) / m_columns);
+}
+
+int LazyGrid::contentHeight() const
+{
+    const int rows = rowCount();
+    const int grid = rows == 0 ? 0 : spacing + rows * (cellSize().height() + spacing);
+    return grid + (m_footerVisible && m_footer ? footerHeight : 0);
+}
+
+void LazyGrid::updateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+}
+
+void LazyGrid::placeCells()
+{
+    const int top = verticalScrollBar()->value();
+    const int rowHeight = cellSize().height() + spacing;
+    const int firstRow = std::max(0, (top - spacing) / rowHeight);
+    const int lastRow = std::min(rowCount() - 1, (top + viewport()->height()) / rowHeight);
+    const qsizetype first = qsizetype(firstRow) * m_columns;
+    const qsizetype last = std::min(m_cells.size(), qsizetype(lastRow + 1) * m_columns);
+
+    // Only the cells shown last time can need hiding.
+    for (qsizetype index = m_shownFirst; index < std::min(m_shownLast, m_cells.size()); ++index) {
+        if (m_cells.at(index) && (index < first || index >= last))
+            m_cells.at(index)->hide();
+    }
+    for (qsizetype index = first; index < last; ++index) {
+        QWidget *&cell = m_cells[index];
+        if (!cell) {
+            cell = m_builder(index);
+            cell->setParent(viewport());
+        }
+        cell->setGeometry(cellRect(index));
+        cell->show();
+    }
+    m_shownFirst = first;
+    m_shownLast = last;
+
+    if (m_footer) {
+        const int gridBottom = contentHeight() - (m_footerVisible ? footerHeight : 0) - top;
+        m_footer->setGeometry(0, gridBottom, viewport()->width(), footerHeight);
+        m_footer->setVisible(m_footerVisible);
+    }
+}

@@ -1,0 +1,44 @@
+#include "app/modules/widgets/paged_picture_grid.h"
+
+#include "app/common/controllers/paged_list_controller.h"
+#include "app/modules/widgets/image_item_widget.h"
+#include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/shimmer_load_widget.h"
+#include "framework/spinner.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStackedLayout>
+
+PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_stack(new QStackedLayout(this))
+    , m_placeholder(new ShimmerLoadWidget)
+    , m_grid(new LazyGrid([this](qsizetype index) { return new ImageItemWidget(m_controller.items().at(index)); }))
+    , m_moreSpinner(new Spinner(24))
+{
+    m_grid->setColumns(columns);
+    auto *footer = new QWidget;
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->addWidget(m_moreSpinner, 0, Qt::AlignCenter);
+    m_grid->setFooter(footer);
+    m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_grid);
+
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int offset) { m_controller.scrollController().setOffset(offset); });
+    observe(controller.isLoading(), this, [this] { m_stack->setCurrentWidget(m_controller.isLoading().value() ? static_cast<QWidget *>(m_placeholder) : m_grid); });
+    observe(controller.isLoadingMore(), this, [this] { m_grid->setFooterVisible(m_controller.isLoadingMore().value()); });
+    observe(controller.items(), this, [this] { showItems(); });
+}
+
+void PagedPictureGrid::showItems()
+{
+    // Lists only grow, except when a new search empties them.
+    const qsizetype count = m_controller.items().size();
+    if (count < m_grid->count() || count == 0)
+        m_grid->reset(count);
+    else
+        m_grid->setCount(count);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class LazyGrid;
+class PagedListController;
+class QStackedLayout;
+class ShimmerLoadWidget;
+class Spinner;
+
+// The body of a picture list: the placeholder grid while the first page loads, otherwise a grid
+// of picture cells with a spinner below it while a further page loads. Every change of the scroll
+// position goes to the controller's scroll position holder, which asks for further pages.
+class PagedPictureGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent = nullptr);
+
+    LazyGrid *grid() const { return m_grid; }
+    ShimmerLoadWidget *placeholder() const { return m_placeholder; }
+    Spinner *moreSpinner() const { return m_moreSpinner; }
+
+private:
+    void showItems();
+
+    PagedListController &m_controller;
+    QStackedLayout *m_stack;
+    ShimmerLoadWidget *m_placeholder;
+    LazyGrid *m_grid;
+    Spinner *m_moreSpinner;
+};

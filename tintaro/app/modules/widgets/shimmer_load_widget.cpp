@@ -1,0 +1,68 @@
+#include "app/modules/widgets/shimmer_load_widget.h"
+
+#include "app/helper/device_helper.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int margin = 8;
+constexpr double widthToHeight = 0.8;
+const QColor base = QColor::fromRgba(0xFFE0E0E0);
+const QColor highlight = QColor::fromRgba(0xFFF5F5F5);
+} // namespace
+
+ShimmerLoadWidget::ShimmerLoadWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_sweep(new QVariantAnimation(this))
+{
+    m_sweep->setStartValue(-0.5);
+    m_sweep->setEndValue(1.5);
+    m_sweep->setDuration(1500);
+    m_sweep->setLoopCount(-1);
+    connect(m_sweep, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+int ShimmerLoadWidget::columns() const
+{
+    return DeviceHelper::isMobile() ? 2 : 3;
+}
+
+void ShimmerLoadWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The band runs diagonally across the whole widget, so all cells shimmer as one surface.
+    const double sweep = m_sweep->currentValue().toDouble();
+    QLinearGradient band(QPointF(width() * (sweep - 0.5), 0), QPointF(width() * (sweep + 0.5), height() * 0.3));
+    band.setColorAt(0.0, base);
+    band.setColorAt(0.5, highlight);
+    band.setColorAt(1.0, base);
+
+    const int count = columns();
+    const double cellWidth = double(width() - (count + 1) * margin) / count;
+    const double cellHeight = cellWidth / widthToHeight;
+    if (cellWidth <= 0)
+        return;
+    QPainterPath cells;
+    for (double top = margin; top < height(); top += cellHeight + margin) {
+        for (int column = 0; column < count; ++column)
+            cells.addRoundedRect(QRectF(margin + column * (cellWidth + margin), top, cellWidth, cellHeight), 12, 12);
+    }
+    painter.fillPath(cells, band);
+}
+
+void ShimmerLoadWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_sweep->start();
+}
+
+void ShimmerLoadWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_sweep->stop();
+}

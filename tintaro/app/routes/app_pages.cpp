@@ -3,6 +3,8 @@
 #include "app/modules/book_detail/bindings/book_detail_binding.h"
 #include "app/modules/coloring_book/bindings/coloring_book_binding.h"
 #include "app/modules/coloring_book_detail/bindings/coloring_book_detail_binding.h"
+#include "app/modules/draft_image/bindings/draft_image_binding.h"
+#include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/language/bindings/language_binding.h"
@@ -22,7 +24,7 @@ QList<RoutePage> AppPages::routes()
     return {
         routePage<HomeView, HomeBinding>(QStringLiteral("/home")),
         routePage<EmptyView, BookDetailBinding>(QStringLiteral("/book-detail")),
-        routePage<EmptyView, EmptyBinding>(QStringLiteral("/draft-image")),
+        routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
         routePage<NewestImageView, NewestImageBinding>(QStringLiteral("/newest-image")),
         routePage<PopularImageView, PopularImageBinding>(QStringLiteral("/popular-image")),
         routePage<EmptyView, ColoringBookBinding>(QStringLiteral("/coloring-book")),

@@ -14,8 +14,6 @@ public:
     explicit ColorArea(QWidget *parent = nullptr);
 
     void showColor(const QColor &color);
-    // The red and green under a point of the area, each 0 to 255.
-    static QPoint channelsAt(const QPointF &position, const QSizeF &areaSize);
 
 signals:
     void picked(int red, int green);
@@ -26,6 +24,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The red and green under a point of the area, each 0 to 255.
+    static QPoint channelsAt(const QPointF &position, const QSizeF &areaSize);
     void pickAt(const QPointF &position);
 
     QColor m_color;

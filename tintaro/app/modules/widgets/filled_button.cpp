@@ -11,6 +11,7 @@ FilledButton::FilledButton(const QColor &background, QWidget *parent)
     text.setWeight(QFont::Medium);
     setFont(text);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
 }
 
 QSize FilledButton::sizeHint() const

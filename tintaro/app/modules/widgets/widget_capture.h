@@ -12,7 +12,6 @@ class WidgetCapture
 {
 public:
     void bind(QWidget *region) { m_region = region; }
-    bool isBound() const { return !m_region.isNull(); }
 
     // Completes with the PNG bytes, or with empty bytes when no region is bound (yet).
     QFuture<QByteArray> capture() const;

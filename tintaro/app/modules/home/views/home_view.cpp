@@ -1,5 +1,6 @@
 #include "app/modules/home/views/home_view.h"
 
+#include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
@@ -18,8 +19,8 @@
 namespace {
 QList<PageBuilder> tabPageBuilders()
 {
-    // The book and draft lists fill the last two pages as they are built.
-    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new QWidget; }, [] { return new QWidget; }};
+    // The book list fills the third page as it is built.
+    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new QWidget; }, [] { return new DraftImageView; }};
 }
 } // namespace
 

@@ -22,6 +22,7 @@ DownloadButton::DownloadButton(QWidget *parent)
     label.setWeight(QFont::DemiBold);
     setFont(label);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
 }
 
 void DownloadButton::setBusy(bool busy)

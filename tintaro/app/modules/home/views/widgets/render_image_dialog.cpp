@@ -64,7 +64,6 @@ void RenderImageDialog::setState(State state)
 {
     m_state = state;
     updateGeometry();
-    emit stateChanged(state);
 }
 
 void RenderImageDialog::showWaiting()

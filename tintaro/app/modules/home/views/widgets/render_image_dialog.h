@@ -29,9 +29,6 @@ public:
     // "IMG_" and the microseconds since 1970-01-01 UTC.
     static QString pictureName();
 
-signals:
-    void stateChanged(State state);
-
 private:
     void showWaiting();
     void showNotFound();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/controller.h"
+
+class DraftImageBinding : public Bindings
+{
+public:
+    void dependencies() override;
+};

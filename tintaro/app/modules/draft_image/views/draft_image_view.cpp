@@ -1,0 +1,56 @@
+#include "app/modules/draft_image/views/draft_image_view.h"
+
+#include "app/modules/draft_image/controllers/draft_image_controller.h"
+#include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
+#include "app/modules/draft_image/views/widgets/draft_grid.h"
+#include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
+#include "app/modules/widgets/paint_widget.h"
+#include "app/modules/widgets/shimmer_load_widget.h"
+#include "framework/controller_registry.h"
+#include "framework/navigator.h"
+#include "framework/picture_view.h"
+
+#include <QStackedLayout>
+
+DraftImageView::DraftImageView(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(findController<DraftImageController>())
+    , m_pages(new QStackedLayout(this))
+    , m_shimmer(new ShimmerLoadWidget(this))
+    , m_grid(new DraftGrid)
+    , m_pull(new PullToRefresh(m_grid, this))
+{
+    m_pages->addWidget(m_shimmer);
+    m_pages->addWidget(m_pull);
+
+    connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { m_controller.getAllDraftImages(); });
+    connect(m_grid, &DraftGrid::tapped, this, &DraftImageView::openDraft);
+    connect(m_grid, &DraftGrid::longPressed, this, &DraftImageView::confirmDeletion);
+    observe(m_controller.isLoading, this, [this] { m_pages->setCurrentWidget(m_controller.isLoading ? static_cast<QWidget *>(m_shimmer) : m_pull); });
+    observe(m_controller.draftImages, this, [this] { m_grid->showDrafts(m_controller.draftImages.value()); });
+}
+
+bool DraftImageView::isShowingPlaceholder() const
+{
+    return m_pages->currentWidget() == m_shimmer;
+}
+
+// The paint screen gets the draft's picture decoded afresh, laid over a new painting.
+void DraftImageView::openDraft(qint64 id)
+{
+    for (const DraftImage &draft : m_controller.draftImages.value()) {
+        if (draft.id != id)
+            continue;
+        const QByteArray png = DraftGrid::pictureBytes(draft);
+        Navigator::instance().to(QStringLiteral("PaintWidget"), [png, id] { return new PaintWidget(PictureView::fromBytes(png), id); });
+        return;
+    }
+}
+
+void DraftImageView::confirmDeletion(qint64 id)
+{
+    auto *dialog = new DeleteDraftDialog;
+    connect(dialog, &DeleteDraftDialog::noPressed, this, [] { Navigator::instance().back(); });
+    connect(dialog, &DeleteDraftDialog::yesPressed, this, [this, id] { m_controller.deleteDraftImage(id); });
+    Navigator::instance().showDialog(dialog);
+}

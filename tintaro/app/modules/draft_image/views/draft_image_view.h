@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class DraftGrid;
+class DraftImageController;
+class PullToRefresh;
+class QStackedLayout;
+class ShimmerLoadWidget;
+
+// The drafts: a placeholder grid while the list is read, else the drafts in a grid that is
+// refreshed by pulling it down. A tap reopens a draft on a new paint screen; a long press asks
+// whether to delete it.
+class DraftImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DraftImageView(QWidget *parent = nullptr);
+
+    DraftGrid *grid() const { return m_grid; }
+    PullToRefresh *pullToRefresh() const { return m_pull; }
+    bool isShowingPlaceholder() const;
+
+private:
+    void openDraft(qint64 id);
+    void confirmDeletion(qint64 id);
+
+    DraftImageController &m_controller;
+    QStackedLayout *m_pages;
+    ShimmerLoadWidget *m_shimmer;
+    DraftGrid *m_grid;
+    PullToRefresh *m_pull;
+};

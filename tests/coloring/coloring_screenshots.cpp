@@ -1,8 +1,12 @@
-// Renders the paint screen with a few strokes, its colour picker and the render dialog to PNG
-// files: coloring_screenshots <output folder>
+// Renders the paint screen with a few strokes, its colour picker, the render dialog, the leave
+// dialog and the drafts screen to PNG files: coloring_screenshots <output folder>
 #include "paint_fixture.h"
 
+#include "app/modules/draft_image/bindings/draft_image_binding.h"
+#include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/widgets/color_picker.h"
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "framework/picture_view.h"
 
@@ -117,5 +121,34 @@ int main(int argc, char **argv)
     if (!rendered)
         return 1;
     QTest::qWait(50);
-    return save(fixture.frame.shell(), folder + QStringLiteral("/render.png")) ? 0 : 1;
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/render.png")))
+        return 1;
+    Navigator::instance().back();
+    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+        return 1;
+
+    paint->requestBack();
+    QTest::qWait(50);
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/leave.png")))
+        return 1;
+    Navigator::instance().back();
+
+    // A few drafts: the flower and two recoloured copies of it.
+    WidgetCapture canvas;
+    canvas.bind(paint->canvas());
+    for (qint64 id = 1; id <= 5; ++id) {
+        if (id > 1)
+            stroke(paint, ColorPicker::swatchColors().at(int(id) % 6), 26, {{0.3, 0.2}, {0.7, 0.25}, {0.35, 0.6}, {0.7, 0.62}});
+        QFuture<QByteArray> png = canvas.capture();
+        if (!finished(png) || !finished(DraftImageProvider::instance().saveDraftPicture(id, png.result())))
+            return 1;
+    }
+    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image"))});
+    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+    if (!fixture.frame.waitForRoute(QStringLiteral("/draft-image")))
+        return 1;
+    auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+    if (!QTest::qWaitFor([drafts] { return !drafts->isShowingPlaceholder() && !drafts->grid()->cards().isEmpty(); }))
+        return 1;
+    return save(fixture.frame.shell(), folder + QStringLiteral("/drafts.png")) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QWheelEvent>
@@ -76,6 +77,7 @@ private slots:
     void captureWithoutPictureShowsNotFound();
     void renderBeforeTheCanvasShowsNotFound();
     void waitsThenShowsThePicture();
+    void closingBeforeTheCaptureCompletesDiscardsIt();
     void twoDownloadsMakeTwoFiles();
     void unwritableFolderFails();
     void failingGalleryFailsAndClearsBusy();
@@ -116,7 +118,8 @@ void TestRenderImageDialog::captureWithoutPictureShowsNotFound()
     RenderImageDialog *dialog = open(capture);
     QTRY_COMPARE(dialog->state(), RenderImageDialog::State::notFound);
     auto *text = dialog->findChild<QLabel *>(QStringLiteral("imgNotFound"));
-    QVERIFY(text && text->isVisible());
+    QVERIFY(text);
+    QTRY_VERIFY(text->isVisible());
     QCOMPARE(text->text(), QStringLiteral("No images found!"));
     QVERIFY(!dialog->findChild<DownloadButton *>());
 }
@@ -152,6 +155,19 @@ void TestRenderImageDialog::waitsThenShowsThePicture()
     QVERIFY(!download->isBusy());
     // The dialog fits inside the window.
     QVERIFY(m_fixture->frame.shell().rect().contains(dialog->geometry()));
+}
+
+void TestRenderImageDialog::closingBeforeTheCaptureCompletesDiscardsIt()
+{
+    QPromise<QByteArray> capture;
+    capture.start();
+    QPointer<RenderImageDialog> dialog = open(capture.future());
+    Navigator::instance().back();
+    QTRY_VERIFY(!dialog);
+    capture.addResult(pngOf({10, 10}));
+    capture.finish();
+    QCoreApplication::processEvents();
+    QVERIFY(!Navigator::instance().isDialogOpen());
 }
 
 void TestRenderImageDialog::twoDownloadsMakeTwoFiles()

@@ -13,7 +13,6 @@ DialogCard::DialogCard(QWidget *parent)
     , m_title(new QLabel(this))
     , m_body(new QVBoxLayout)
 {
-    setAttribute(Qt::WA_StyledBackground, false);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);

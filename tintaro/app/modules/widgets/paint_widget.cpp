@@ -1,6 +1,8 @@
 #include "app/modules/widgets/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/future_failure.h"
+#include "app/helper/when_finished.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
@@ -25,21 +27,11 @@
 #include <QVBoxLayout>
 
 namespace {
-// The capture of a region that is not on screen yet: reported as a failed save, not logged.
-struct NothingCaptured
-{
-};
-
 scribbo::PainterControllerValue firstValue()
 {
     using namespace scribbo;
     return PainterControllerValue(PainterSettings(FreeStyleSettings(FreeStyleMode::draw, 0xFF0284C7, 5.0), ObjectSettings(),
                                                   TextSettings(), ShapeSettings(), ScaleSettings(true, 1.0, 5.0)));
-}
-
-QString failureText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
 }
 } // namespace
 
@@ -113,7 +105,9 @@ PaintWidget::~PaintWidget()
 
 void PaintWidget::initBackground()
 {
-    PlaceholderBackground::load().then(this, [this](const QImage &image) { installBackground(image); });
+    whenFinished(this, PlaceholderBackground::load(), [this](QFuture<QImage> loaded) {
+        installBackground(futureFailure(loaded).isEmpty() ? loaded.result() : PlaceholderBackground::bundled());
+    });
 }
 
 void PaintWidget::installBackground(const QImage &image)
@@ -190,28 +184,44 @@ void PaintWidget::saveImageToDraft()
         LoadingOverlay::dismissOverlay();
         return;
     }
-    const qint64 id = m_imageId;
-    m_draftCapture.capture()
-        .then(this,
-              [id](const QByteArray &png) {
-                  if (png.isEmpty())
-                      throw NothingCaptured();
-                  return DraftImageProvider::instance().saveDraftPicture(id, png);
-              })
-        .unwrap()
-        .then(this, [] { AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess"))); })
-        .onFailed(this, [](const NothingCaptured &) { AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail"))); })
-        .onFailed(this,
-                  [this](const std::exception &error) {
-                      Log::error(this, QStringLiteral("saveImageToDraft - error: ") + failureText(error));
-                      AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-                  })
-        .onFailed(this,
-                  [this] {
-                      Log::error(this, QStringLiteral("saveImageToDraft - error: unknown failure"));
-                      AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-                  })
-        .then(this, [] { LoadingOverlay::dismissOverlay(); });
+    whenFinished(this, m_draftCapture.capture(), [this](QFuture<QByteArray> captured) { storeDraft(captured); });
+}
+
+void PaintWidget::storeDraft(QFuture<QByteArray> captured)
+{
+    if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
+        failSave(failure);
+        return;
+    }
+    const QByteArray png = captured.result();
+    if (png.isEmpty()) {
+        // Nothing on screen to capture yet: a failed save, though nothing went wrong.
+        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
+        LoadingOverlay::dismissOverlay();
+        return;
+    }
+    QFuture<void> written;
+    try {
+        written = DraftImageProvider::instance().saveDraftPicture(m_imageId, png);
+    } catch (const std::exception &error) {
+        failSave(QString::fromUtf8(error.what()));
+        return;
+    }
+    whenFinished(this, written, [this](QFuture<void> done) {
+        if (const QString failure = futureFailure(done); !failure.isEmpty()) {
+            failSave(failure);
+            return;
+        }
+        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
+        LoadingOverlay::dismissOverlay();
+    });
+}
+
+void PaintWidget::failSave(const QString &failure)
+{
+    Log::error(this, QStringLiteral("saveImageToDraft - error: ") + failure);
+    AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
+    LoadingOverlay::dismissOverlay();
 }
 
 void PaintWidget::renderAndDisplayImage()

@@ -56,6 +56,8 @@ signals:
 private:
     void initBackground();
     void installBackground(const QImage &image);
+    void storeDraft(QFuture<QByteArray> captured);
+    void failSave(const QString &failure);
     void showState();
     void openLeaveDialog();
     void addShortcuts();

@@ -1,6 +1,8 @@
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/future_failure.h"
+#include "app/helper/when_finished.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -8,13 +10,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-
-namespace {
-QString failureText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-} // namespace
 
 void DraftImageController::onInit()
 {
@@ -43,51 +38,50 @@ void DraftImageController::applicationStateChanged(Qt::ApplicationState state)
     }
 }
 
-QFuture<void> DraftImageController::getAllDraftImages()
+void DraftImageController::getAllDraftImages()
+{
+    readDrafts([] {});
+}
+
+void DraftImageController::readDrafts(const std::function<void()> &afterwards)
 {
     isLoading.set(true);
     QFuture<QList<DraftImage>> read;
     try {
         read = DraftImageProvider::instance().getAllDraftImages();
     } catch (const std::exception &error) {
-        Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failureText(error));
+        Log::error(this, QStringLiteral("getAllDraftImages - error: ") + QString::fromUtf8(error.what()));
         isLoading.set(false);
-        return QtFuture::makeReadyFuture();
+        afterwards();
+        return;
     }
-    return read
-        .then(this, [this](QFuture<QList<DraftImage>> drafts) {
-            try {
-                draftImages.assign(drafts.result());
-            } catch (const std::exception &error) {
-                Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failureText(error));
-            } catch (...) {
-                Log::error(this, QStringLiteral("getAllDraftImages - error: unknown failure"));
-            }
-            isLoading.set(false);
-        });
+    whenFinished(this, read, [this, afterwards](QFuture<QList<DraftImage>> drafts) {
+        if (const QString failure = futureFailure(drafts); failure.isEmpty())
+            draftImages.assign(drafts.result());
+        else
+            Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failure);
+        isLoading.set(false);
+        afterwards();
+    });
 }
 
-QFuture<void> DraftImageController::deleteDraftImage(qint64 id)
+void DraftImageController::deleteDraftImage(qint64 id)
 {
     QFuture<void> deletion;
     try {
         deletion = DraftImageProvider::instance().deleteDraftImage(id);
     } catch (const std::exception &error) {
-        Log::error(this, QStringLiteral("deleteDraftImage - error: ") + failureText(error));
-        return QtFuture::makeReadyFuture();
+        Log::error(this, QStringLiteral("deleteDraftImage - error: ") + QString::fromUtf8(error.what()));
+        return;
     }
-    return deletion
-        .then(this,
-              [this] {
-                  Navigator::instance().back();
-                  return getAllDraftImages();
-              })
-        .unwrap()
-        .then(this, [] { AppSnackBarUtil::successSnackBar(translate(QStringLiteral("deleteMessage"))); })
-        .onFailed(this, [this](const std::exception &error) {
-            Log::error(this, QStringLiteral("deleteDraftImage - error: ") + failureText(error));
-        })
-        .onFailed(this, [this] { Log::error(this, QStringLiteral("deleteDraftImage - error: unknown failure")); });
+    whenFinished(this, deletion, [this](QFuture<void> deleted) {
+        if (const QString failure = futureFailure(deleted); !failure.isEmpty()) {
+            Log::error(this, QStringLiteral("deleteDraftImage - error: ") + failure);
+            return;
+        }
+        Navigator::instance().back();
+        readDrafts([] { AppSnackBarUtil::successSnackBar(translate(QStringLiteral("deleteMessage"))); });
+    });
 }
 
 void DraftImageController::onResumed()

@@ -4,7 +4,7 @@
 #include "framework/controller.h"
 #include "framework/observable.h"
 
-#include <QFuture>
+#include <functional>
 
 // The stored drafts as the drafts screen shows them. The list is read when the controller starts,
 // when the application returns to the foreground, on request and after each deletion.
@@ -18,10 +18,10 @@ public:
     void onInit() override;
 
     // Reads every draft; a failed read keeps the list as it was.
-    QFuture<void> getAllDraftImages();
+    void getAllDraftImages();
     // Deletes the draft, closes the confirmation, reads the list again and says so. A failed
     // deletion leaves the confirmation open and the list as it was.
-    QFuture<void> deleteDraftImage(qint64 id);
+    void deleteDraftImage(qint64 id);
 
     // The application's lifecycle.
     void onResumed();
@@ -31,5 +31,7 @@ public:
     void onDetached();
 
 private:
+    // Reads every draft, then calls afterwards whatever the outcome.
+    void readDrafts(const std::function<void()> &afterwards);
     void applicationStateChanged(Qt::ApplicationState state);
 };

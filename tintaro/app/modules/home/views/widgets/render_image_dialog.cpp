@@ -1,6 +1,8 @@
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/future_failure.h"
+#include "app/helper/when_finished.h"
 #include "app/modules/home/views/widgets/download_button.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "framework/icons.h"
@@ -27,15 +29,14 @@ RenderImageDialog::RenderImageDialog(QFuture<QByteArray> pendingImage, QWidget *
     : DialogCard(parent)
 {
     showWaiting();
-    pendingImage
-        .then(this, [this](const QByteArray &png) {
-            const QImage picture = QImage::fromData(png);
-            if (picture.isNull())
-                showNotFound();
-            else
-                showPicture(png, picture);
-        })
-        .onFailed(this, [this] { showNotFound(); });
+    whenFinished(this, pendingImage, [this](QFuture<QByteArray> captured) {
+        const QByteArray png = futureFailure(captured).isEmpty() ? captured.result() : QByteArray();
+        const QImage picture = QImage::fromData(png);
+        if (picture.isNull())
+            showNotFound();
+        else
+            showPicture(png, picture);
+    });
 }
 
 QSize RenderImageDialog::sizeHint() const
@@ -132,20 +133,15 @@ void RenderImageDialog::download()
         finishDownload(false);
         return;
     }
-    answer
-        .then(this,
-              [this](const QVariantMap &result) {
-                  const QVariant success = result.value(QStringLiteral("isSuccess"));
-                  finishDownload(success.typeId() == QMetaType::Bool && success.toBool());
-              })
-        .onFailed(this, [this](const std::exception &error) {
-            Log::error(this, QStringLiteral("downloadImage - error: ") + QString::fromUtf8(error.what()));
+    whenFinished(this, answer, [this](QFuture<QVariantMap> answered) {
+        if (const QString failure = futureFailure(answered); !failure.isEmpty()) {
+            Log::error(this, QStringLiteral("downloadImage - error: ") + failure);
             finishDownload(false);
-        })
-        .onFailed(this, [this] {
-            Log::error(this, QStringLiteral("downloadImage - error: unknown failure"));
-            finishDownload(false);
-        });
+            return;
+        }
+        const QVariant success = answered.result().value(QStringLiteral("isSuccess"));
+        finishDownload(success.typeId() == QMetaType::Bool && success.toBool());
+    });
 }
 
 void RenderImageDialog::finishDownload(bool succeeded)

@@ -7,6 +7,10 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 #include "app/helper/draft_picture_text.h"
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/home/views/widgets/tab_pages.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/routes/app_pages.h"
 #include "framework/picture_view.h"
 #include "framework/controller_registry.h"
 
@@ -58,6 +62,7 @@ private slots:
     void refreshRereadsTheStore();
     void returningToTheForegroundRereads();
     void failedReadKeepsTheLastList();
+    void homesDraftTabShowsWhatThePaintScreenSaved();
 
 private:
     DraftImageView *openDrafts();
@@ -302,6 +307,53 @@ void TestDraftImageView::failedReadKeepsTheLastList()
     QTRY_VERIFY(!view->isShowingPlaceholder());
     QCOMPARE(shownIds(view), QList<qint64>{8});
     QVERIFY(notices.messages().isEmpty());
+}
+
+// From the home's draft tab to the paint screen and, through the leave dialog's "save", to a new
+// home whose draft tab shows the new picture.
+void TestDraftImageView::homesDraftTabShowsWhatThePaintScreenSaved()
+{
+    QVERIFY(store(9, pngOf(Qt::cyan, {120, 150})));
+    // The catalogue tabs ask a server that refuses at once.
+    AppConfig config = AppConfig::current();
+    config.serverAddress = QStringLiteral("127.0.0.1:1");
+    AppConfig::setCurrent(config);
+    Navigator::instance().setRoutes(AppPages::routes());
+    QVERIFY(m_fixture->activate());
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+    const auto openDraftTab = []() -> DraftImageView * {
+        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
+        if (!QTest::qWaitFor([home] { return qobject_cast<DraftImageView *>(home->tabPages()->page(3)); }))
+            return nullptr;
+        auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
+        return QTest::qWaitFor([drafts] { return !drafts->isShowingPlaceholder() && drafts->grid()->cards().size() == 1; })
+            ? drafts
+            : nullptr;
+    };
+    DraftImageView *drafts = openDraftTab();
+    QVERIFY(drafts);
+    QTRY_VERIFY(drafts->grid()->isVisible());
+    QTest::mouseClick(drafts->grid(), Qt::LeftButton, Qt::NoModifier, centreOf(drafts->grid()->cards().first()));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    QTRY_VERIFY(paint->canvas());
+    QCoreApplication::processEvents();
+    drawStroke(paint);
+    click(button(paint, QStringLiteral("back")));
+    QTRY_VERIFY(topDialog());
+    NoticeSpy notices;
+    click(button(topDialog(), QStringLiteral("save")));
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    QTRY_COMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/PaintWidget", "/home"}));
+
+    // The home on top is a new one; its draft tab shares the drafts read before the save, and the
+    // next read (here F5, which only the visible drafts screen hears) shows the picture just saved.
+    drafts = openDraftTab();
+    QVERIFY(drafts);
+    QTest::keyClick(drafts, Qt::Key_F5);
+    QTRY_COMPARE(drafts->grid()->cards().first()->picture()->image().size(), paint->canvas()->size() * paint->devicePixelRatioF());
 }
 
 QTEST_MAIN(TestDraftImageView)

@@ -125,7 +125,6 @@ void PaintWidget::installBackground(const QImage &image)
     m_strokePanel->raise();
     m_renderCapture.bind(m_canvasArea);
     m_draftCapture.bind(m_canvasArea->box());
-    emit canvasShown();
 }
 
 void PaintWidget::showState()
@@ -263,7 +262,7 @@ void PaintWidget::addShortcuts()
                 (this->*action)();
         });
     };
-    bind(QKeySequence::Undo, &PaintWidget::undo);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &PaintWidget::undo);
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);

@@ -49,10 +49,6 @@ public:
     // strokes, else asks through the leave dialog.
     void requestBack();
 
-signals:
-    // The background picture is in place and the canvas is shown.
-    void canvasShown();
-
 private:
     void initBackground();
     void installBackground(const QImage &image);

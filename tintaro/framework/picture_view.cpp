@@ -5,6 +5,7 @@
 #include "framework/spinner.h"
 
 #include <QPainter>
+#include <QPointer>
 
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
@@ -24,10 +25,22 @@ PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWid
         view->showImage(cached);
         return view;
     }
+    // The loader outlives every view, so the continuations run on it and skip a view that has gone
+    // meanwhile (a continuation bound to a deleted context trips Qt's own assertion).
+    const QPointer<PictureView> guard(view);
     loader.load(url)
-        .then(view, [view](const QImage &image) { view->showImage(image); })
-        .onFailed(view, [view](const PictureLoadError &) { view->showFailure(); })
-        .onFailed(view, [view] { view->showFailure(); });
+        .then(&loader, [guard](const QImage &image) {
+            if (guard)
+                guard->showImage(image);
+        })
+        .onFailed(&loader, [guard](const PictureLoadError &) {
+            if (guard)
+                guard->showFailure();
+        })
+        .onFailed(&loader, [guard] {
+            if (guard)
+                guard->showFailure();
+        });
     return view;
 }
 

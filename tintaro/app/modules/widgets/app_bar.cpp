@@ -42,7 +42,8 @@ void AppBar::setTitle(const QString &title)
 
 void AppBar::setTitleWidget(QWidget *title)
 {
-    m_layout->replaceWidget(m_title, title);
+    // The layout hands back the title label's item, which is ours to delete.
+    delete m_layout->replaceWidget(m_title, title);
     m_title->hide();
     m_layout->setStretchFactor(title, 1);
 }

@@ -13,12 +13,14 @@
 #include "framework/controller_registry.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/network_image_loader.h"
 #include "framework/notice_queue.h"
 #include "framework/picture_view.h"
 #include "framework/spinner.h"
 #include "framework/translations.h"
 
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +70,7 @@ private slots:
     void tappingAPicture();
     void searchPage_data();
     void searchPage();
+    void newSearchDropsCellsWhosePreviewsStillLoad();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -216,6 +219,40 @@ void TestPictureGrids::searchPage()
     QCOMPARE(grid->count(), 5);
     QCOMPARE(qobject_cast<ImageItemWidget *>(grid->cell(0))->image().id(), 6);
     QCOMPARE(grid->cell(columns)->geometry().top() > grid->cell(0)->geometry().bottom(), true);
+}
+
+void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
+{
+    const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
+    server().setAnswer(prefix + "c", {200, CatalogueJson::page(1, {1, 2}, QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(prefix + "cx", {200, CatalogueJson::page(1, {})});
+    server().setAnswer(QStringLiteral("/pictures/1.png"), {404, {}, true});
+    server().setAnswer(QStringLiteral("/pictures/2.png"), {404, {}, true});
+
+    Navigator::instance().toNamed(QStringLiteral("/search"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
+    auto *view = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    QVERIFY(view);
+    QTest::keyClicks(view->field(), QStringLiteral("c"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->body()->grid()->builtCount(), 2, networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(server().requests().contains(QStringLiteral("/pictures/1.png"))
+                                 && server().requests().contains(QStringLiteral("/pictures/2.png")),
+                             networkTimeoutMs);
+
+    // The next letter empties the grid while both previews are on their way.
+    QTest::keyClicks(view->field(), QStringLiteral("x"));
+    QCOMPARE(view->body()->grid()->builtCount(), 0);
+    auto *pictureNetwork = NetworkImageLoader::instance().findChild<QNetworkAccessManager *>();
+    QVERIFY(pictureNetwork);
+    QSignalSpy answered(pictureNetwork, &QNetworkAccessManager::finished);
+    QVERIFY(server().release(QStringLiteral("/pictures/1.png")));
+    QVERIFY(server().release(QStringLiteral("/pictures/2.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, networkTimeoutMs);
+    // The loads' continuations run on later turns; the dropped cells must not be reached.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::sendPostedEvents();
+    QVERIFY(!findController<SearchController>().isLoading().value());
+    QCOMPARE(view->body()->grid()->count(), 0);
 }
 
 QTEST_MAIN(TestPictureGrids)

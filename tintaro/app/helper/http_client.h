@@ -39,7 +39,6 @@ public:
 
     // A stalled server fails the request once no data has moved for this long.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
-    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
 private:
     QNetworkAccessManager *m_network;

@@ -24,6 +24,7 @@ private slots:
     void closeReturnsToDrawing();
     void backdropKeepsColourAndMode();
     void strokesAfterwardsUseThePickedColour();
+    void drawButtonWearsTheColourOnlyWhileDrawing();
 
 private:
     ColorPickerDialog *openPicker(PaintWidget *paint)
@@ -133,6 +134,39 @@ void TestColorPicker::strokesAfterwardsUseThePickedColour()
     auto stroke = std::dynamic_pointer_cast<const scribbo::FreeStyleDrawable>(paint->controller().value().drawables().last());
     QVERIFY(stroke);
     QCOMPARE(stroke->color(), QRgb(0xFF009688));
+}
+
+namespace {
+// Whether the button's icon shows colour anywhere, alpha aside.
+bool iconShows(QAbstractButton *button, QRgb colour)
+{
+    const QImage icon = button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) == 255 && (icon.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void TestColorPicker::drawButtonWearsTheColourOnlyWhileDrawing()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QAbstractButton *draw = button(paint, QStringLiteral("draw"));
+    QVERIFY(iconShows(draw, 0xFF0284C7));
+    ColorPickerDialog *dialog = openPicker(paint);
+    QVERIFY(dialog);
+    click(dialog->findChildren<ColorSwatch *>().at(1));
+    QVERIFY(iconShows(draw, 0xFFF44336));
+    click(button(dialog, QStringLiteral("close")));
+    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    click(button(paint, QStringLiteral("erase")));
+    QVERIFY(!iconShows(draw, 0xFFF44336));
+    click(button(paint, QStringLiteral("draw")));
+    QVERIFY(iconShows(draw, 0xFFF44336));
 }
 
 QTEST_MAIN(TestColorPicker)

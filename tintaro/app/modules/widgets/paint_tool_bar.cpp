@@ -66,14 +66,19 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
     m_undo->setEnabled(controller.canUndo());
     m_redo->setEnabled(controller.canRedo());
 
+    // The value changes at every pointer move of a stroke; the icons only with mode and colour.
     const scribbo::FreeStyleMode mode = scribbo::freeStyleMode(controller);
+    const QRgb color = scribbo::freeStyleColor(controller);
+    if (m_shown == std::pair(mode, color))
+        return;
+    m_shown = std::pair(mode, color);
     const bool erasing = mode == scribbo::FreeStyleMode::erase;
     m_erase->setIcon(erasing ? Icons::icon(Icons::eraser, nearBlack, activeEraserSize)
                              : Icons::icon(Icons::eraserVariant, dimmedColor, iconSize));
     m_erase->setIconSize(erasing ? QSize(activeEraserSize, activeEraserSize) : QSize(iconSize, iconSize));
 
     const bool drawing = mode == scribbo::FreeStyleMode::draw;
-    m_draw->setIcon(Icons::icon(Icons::brush, drawing ? QColor::fromRgba(scribbo::freeStyleColor(controller)) : dimmedColor, iconSize));
+    m_draw->setIcon(Icons::icon(Icons::brush, drawing ? QColor::fromRgba(color) : dimmedColor, iconSize));
 }
 
 void PaintToolBar::retranslate()

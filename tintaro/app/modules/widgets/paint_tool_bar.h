@@ -1,12 +1,13 @@
 #pragma once
 
+#include <scribbo.h>
+
 #include <QWidget>
 
-class QToolButton;
+#include <optional>
+#include <utility>
 
-namespace scribbo {
-class PainterController;
-}
+class QToolButton;
 
 // The paint screen's bottom bar: undo, redo, erase, draw and colour, spaced evenly. It shows the
 // controller's state and reports presses; the screen acts on them.
@@ -37,4 +38,5 @@ private:
     QToolButton *m_erase;
     QToolButton *m_draw;
     QToolButton *m_color;
+    std::optional<std::pair<scribbo::FreeStyleMode, QRgb>> m_shown;
 };

@@ -19,6 +19,9 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPromise>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSslConfiguration>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -139,6 +142,8 @@ private slots:
     void failedBookList();
     void searchShowsOnlyTheNewestText();
     void stalledServerEndsTheLoad();
+    void untrustedCertificateFailsTheLoad();
+    void clientFetchesHttpsOnly();
     void routeRemovedDuringRequest_data();
     void routeRemovedDuringRequest();
 
@@ -574,6 +579,42 @@ void TestCatalogueLists::stalledServerEndsTheLoad()
     QTRY_VERIFY_WITH_TIMEOUT(!search.isLoading().value(), networkTimeoutMs);
     QCOMPARE(server().requests(), QStringList{target});
     QVERIFY(search.items().isEmpty());
+}
+
+void TestCatalogueLists::untrustedCertificateFailsTheLoad()
+{
+    // Without the test authority the server's certificate is unknown, and that is never ignored.
+    const QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration untrusting = trusting;
+    untrusting.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    QSslConfiguration::setDefaultConfiguration(untrusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(trusting); });
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {1})});
+
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QRegularExpression::escape(errorLine(QStringLiteral("NewestImageController"),
+                                                                                 QStringLiteral("getNewestImagePagination - error: request failed: SSL handshake failed")))
+                                            + ".*"));
+    PagedListController *list = openList(newestRoute);
+    QVERIFY(list);
+    QVERIFY(waitForFirstPage(list));
+    QVERIFY(list->items().isEmpty());
+    QVERIFY(server().requests().isEmpty());
+}
+
+void TestCatalogueLists::clientFetchesHttpsOnly()
+{
+    HttpClient client;
+    const QString plain = QStringLiteral("http://%1/api/v1/coloring_images?page=1").arg(server().address());
+    QFuture<HttpResponse> answer = client.get(QUrl(plain));
+    QVERIFY(answer.isFinished());
+    try {
+        answer.waitForFinished();
+        QFAIL("fetched");
+    } catch (const HttpFailure &failure) {
+        QCOMPARE(QString::fromStdString(failure.what()), "refused to fetch " + plain + ": only https addresses are fetched");
+    }
+    QVERIFY(server().requests().isEmpty());
 }
 
 void TestCatalogueLists::routeRemovedDuringRequest_data()

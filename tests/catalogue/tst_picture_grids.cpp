@@ -65,6 +65,7 @@ private slots:
         m_fixture.reset();
     }
 
+    void lazyGridBuildsOnlyRowsInView();
     void newestTabBuildsVisibleRowsAndLoadsOnScroll();
     void tappingAPicture_data();
     void tappingAPicture();
@@ -87,6 +88,51 @@ NewestImageView *TestPictureGrids::openNewestTab()
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
         return nullptr;
     return Navigator::instance().currentPage()->findChild<NewestImageView *>();
+}
+
+void TestPictureGrids::lazyGridBuildsOnlyRowsInView()
+{
+    QList<qsizetype> built;
+    LazyGrid grid([&built](qsizetype index) {
+        built.append(index);
+        return new QWidget;
+    });
+    grid.setColumns(4);
+    grid.resize(400, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // Exactly the rows that touch the viewport are built.
+    grid.setCount(5000);
+    const QRect view = grid.viewport()->rect();
+    auto rowsInView = [&] {
+        QList<qsizetype> indices;
+        for (qsizetype index = 0; index < grid.count(); ++index) {
+            if (grid.cellRect(index).intersects(view))
+                indices.append(index);
+        }
+        return indices;
+    };
+    const QList<qsizetype> first = rowsInView();
+    QCOMPARE(built, first);
+    QVERIFY(first.size() % 4 == 0 && first.size() < 40);
+    QCOMPARE(grid.cellRect(4).top(), grid.cellRect(0).bottom() + 1 + 8);
+    QCOMPARE(grid.cellRect(1).left(), grid.cellRect(0).right() + 1 + 8);
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    const QList<qsizetype> last = rowsInView();
+    QCOMPARE(built, first + last);
+    QCOMPARE(last.last(), 4999);
+    QVERIFY(grid.cell(4999)->isVisible());
+    QVERIFY(!grid.cell(0)->isVisible());
+    QCOMPARE(grid.cellRect(4999).bottom(), view.bottom() - 8);
+
+    // Growing keeps what was built; a reset drops it.
+    grid.setCount(5004);
+    QCOMPARE(grid.builtCount(), built.size());
+    grid.reset(3);
+    QCOMPARE(grid.builtCount(), 3);
+    QCOMPARE(grid.verticalScrollBar()->value(), 0);
 }
 
 void TestPictureGrids::newestTabBuildsVisibleRowsAndLoadsOnScroll()

@@ -122,9 +122,12 @@ void LazyGrid::updateScrollRange()
 void LazyGrid::placeCells()
 {
     const int top = verticalScrollBar()->value();
-    const int rowHeight = cellSize().height() + spacing;
-    const int firstRow = std::max(0, (top - spacing) / rowHeight);
-    const int lastRow = std::min(rowCount() - 1, (top + viewport()->height()) / rowHeight);
+    // Row r covers [spacing + r * rowHeight, spacing + r * rowHeight + cellHeight) of the content.
+    const int cellHeight = cellSize().height();
+    const int rowHeight = cellHeight + spacing;
+    const int hiddenAbove = top - spacing - cellHeight;
+    const int firstRow = hiddenAbove < 0 ? 0 : hiddenAbove / rowHeight + 1;
+    const int lastRow = std::min(rowCount() - 1, (top + viewport()->height() - 1 - spacing) / rowHeight);
     const qsizetype first = qsizetype(firstRow) * m_columns;
     const qsizetype last = std::min(m_cells.size(), qsizetype(lastRow + 1) * m_columns);
 

@@ -134,6 +134,7 @@ private slots:
     void undoRedoKeepsDrawableIdentity();
     void redoOfErasingStrokeGroupsAnew();
     void newControllerHasNothingToUndo();
+    void listenersSeeTheQueuesAfterUndoAndRedo();
     void errors_data();
     void errors();
     void replaceMergesIntoAddition();
@@ -228,6 +229,18 @@ void TestActions::redoOfErasingStrokeGroupsAnew()
     QCOMPARE(session.describe(), QStringLiteral("G(d1) e2"));
     QVERIFY(drawables.rawAt(0) != group.get());
     QCOMPARE(drawables.rawAt(1), session.finished.last().get());
+}
+
+void TestActions::listenersSeeTheQueuesAfterUndoAndRedo()
+{
+    Session session;
+    session.run("d");
+    QList<std::pair<bool, bool>> seen;
+    QObject listening;
+    QObject::connect(session.controller.get(), &PainterController::valueChanged, &listening,
+                     [&] { seen.append({session.controller->canUndo(), session.controller->canRedo()}); });
+    session.run("ur");
+    QCOMPARE(seen, (QList<std::pair<bool, bool>>{{false, true}, {true, false}}));
 }
 
 void TestActions::newControllerHasNothingToUndo()

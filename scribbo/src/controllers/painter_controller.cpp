@@ -87,10 +87,18 @@ void PainterController::undo()
 {
     if (m_undoQueue.empty())
         return;
+    // The action changes queues before it changes the value, so listeners already see the new
+    // canUndo and canRedo.
     const ActionPtr action = m_undoQueue.back();
     m_undoQueue.pop_back();
-    action->unperformAny(*this);
     m_redoQueue.push_back(action);
+    try {
+        action->unperformAny(*this);
+    } catch (...) {
+        m_redoQueue.pop_back();
+        m_undoQueue.push_back(action);
+        throw;
+    }
 }
 
 void PainterController::redo()
@@ -99,8 +107,14 @@ void PainterController::redo()
         return;
     const ActionPtr action = m_redoQueue.back();
     m_redoQueue.pop_back();
-    action->performAny(*this);
     m_undoQueue.push_back(action);
+    try {
+        action->performAny(*this);
+    } catch (...) {
+        m_undoQueue.pop_back();
+        m_redoQueue.push_back(action);
+        throw;
+    }
 }
 
 void PainterController::setBackground(const BackgroundDrawablePtr &background)

@@ -4,7 +4,7 @@
 #include "app/helper/http_client.h"
 #include "app/helper/json_decoder.h"
 #include "app/helper/json_reader.h"
-#include "app/helper/when_finished.h"
+#include "framework/when_finished.h"
 #include "framework/log.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "app/modules/widgets/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/future_failure.h"
-#include "app/helper/when_finished.h"
+#include "framework/future_failure.h"
+#include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
@@ -144,18 +144,14 @@ void PaintWidget::toggleFreeStyleErase()
     scribbo::setFreeStyleMode(*m_controller, erasing ? scribbo::FreeStyleMode::none : scribbo::FreeStyleMode::erase);
 }
 
-// The controller announces the new value before it moves the action between its queues, so the
-// tool bar is shown again once the move is done.
 void PaintWidget::undo()
 {
     m_controller->undo();
-    showState();
 }
 
 void PaintWidget::redo()
 {
     m_controller->redo();
-    showState();
 }
 
 void PaintWidget::setFreeStyleStrokeWidth(double width)

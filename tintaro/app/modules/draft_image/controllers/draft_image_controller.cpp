@@ -1,8 +1,8 @@
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/future_failure.h"
-#include "app/helper/when_finished.h"
+#include "framework/future_failure.h"
+#include "framework/when_finished.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/log.h"
 #include "framework/navigator.h"

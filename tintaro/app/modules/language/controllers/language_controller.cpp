@@ -4,8 +4,9 @@
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
+#include "framework/when_finished.h"
 
-QFuture<void> LanguageController::updateLanguageMode(const Locale &locale)
+void LanguageController::updateLanguageMode(const Locale &locale)
 {
     const QString languageCode = QStringLiteral("language_code");
     Log::info(this, locale.languageCode);
@@ -13,5 +14,5 @@ QFuture<void> LanguageController::updateLanguageMode(const Locale &locale)
     Translations::instance().updateLocale(locale);
     // The store's answer is not looked at: a language that could not be stored still applies
     // until the application ends.
-    return SharedPreference::setString(languageCode, locale.languageCode).then(this, [](bool) { Navigator::instance().back(); });
+    whenFinished(this, SharedPreference::setString(languageCode, locale.languageCode), [](const QFuture<bool> &) { Navigator::instance().back(); });
 }

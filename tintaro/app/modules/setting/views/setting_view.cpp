@@ -7,7 +7,10 @@
 #include "framework/icons.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/failure.h"
+#include "framework/future_failure.h"
 #include "framework/translations.h"
+#include "framework/when_finished.h"
 #include "platform/services.h"
 
 #include <QPromise>
@@ -15,22 +18,11 @@
 #include <QVBoxLayout>
 
 namespace {
-class LaunchError : public QException
-{
-public:
-    explicit LaunchError(const QUrl &url) : m_message(("Could not launch " + url.toString()).toUtf8()) {}
-    const char *what() const noexcept override { return m_message.constData(); }
-    void raise() const override { throw *this; }
-    LaunchError *clone() const override { return new LaunchError(*this); }
-
-private:
-    QByteArray m_message;
-};
-
 // Nothing waits for these operations: their failures go to the unhandled-error log.
-void reportUnhandled(QFuture<void> operation, QObject *context)
+void reportUnhandled(const QString &failure)
 {
-    operation.onFailed(context, [](const std::exception &error) { Log::unhandled(QString::fromUtf8(error.what())); });
+    if (!failure.isEmpty())
+        Log::unhandled(failure);
 }
 } // namespace
 
@@ -61,7 +53,7 @@ SettingView::SettingView(QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(scroll, 1);
 
-    connect(m_privacy, &SettingTile::clicked, this, [this] { reportUnhandled(openUrl(), this); });
+    connect(m_privacy, &SettingTile::clicked, this, [this] { whenFinished(this, openUrl(), [](const QFuture<void> &opened) { reportUnhandled(futureFailure(opened)); }); });
     connect(m_about, &SettingTile::clicked, this, &SettingView::showAbout);
     connect(&Translations::instance(), &Translations::localeChanged, this, &SettingView::retranslate);
     retranslate();
@@ -75,32 +67,38 @@ QUrl SettingView::privacyUrl()
 QFuture<void> SettingView::openUrl()
 {
     const QUrl url = privacyUrl();
+    auto launched = std::make_shared<QPromise<void>>();
+    launched->start();
+    auto fail = [launched](const QString &why) {
+        launched->setException(Failure(why));
+        launched->finish();
+    };
     try {
-        return Services::urlOpener().openUrl(url).then(this, [url](bool opened) {
-            if (!opened)
-                throw LaunchError(url);
+        whenFinished(this, Services::urlOpener().openUrl(url), [launched, fail, url](const QFuture<bool> &answer) {
+            if (futureFailure(answer).isEmpty() && answer.result()) {
+                launched->finish();
+                return;
+            }
+            fail(QStringLiteral("Could not launch ") + url.toString());
         });
     } catch (const std::exception &error) {
-        QPromise<void> failed;
-        failed.start();
-        failed.setException(std::current_exception());
-        failed.finish();
-        return failed.future();
+        fail(QString::fromUtf8(error.what()));
     }
+    return launched->future();
 }
 
 void SettingView::showAbout()
 {
-    QFuture<void> shown;
     try {
-        shown = Services::packageInfo().info().then(this, [](const PackageInformation &package) {
-            Navigator::instance().showDialog(new AboutDialog(package));
+        whenFinished(this, Services::packageInfo().info(), [](const QFuture<PackageInformation> &package) {
+            if (const QString failure = futureFailure(package); !failure.isEmpty())
+                reportUnhandled(failure);
+            else
+                Navigator::instance().showDialog(new AboutDialog(package.result()));
         });
     } catch (const std::exception &error) {
-        Log::unhandled(QString::fromUtf8(error.what()));
-        return;
+        reportUnhandled(QString::fromUtf8(error.what()));
     }
-    reportUnhandled(shown, this);
 }
 
 void SettingView::retranslate()

@@ -1,8 +1,8 @@
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/future_failure.h"
-#include "app/helper/when_finished.h"
+#include "framework/future_failure.h"
+#include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/download_button.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "framework/icons.h"

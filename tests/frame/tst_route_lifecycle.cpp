@@ -110,8 +110,13 @@ private slots:
 
         // Replacing the list with a page built on demand removes the list's controllers, used or not.
         s_events.clear();
-        navigator.off(QStringLiteral("PaintWidget"), [] { return new QLabel; });
+        bool couldPopWhileBuilding = true;
+        navigator.off(QStringLiteral("PaintWidget"), [&couldPopWhileBuilding] {
+            couldPopWhileBuilding = Navigator::instance().canPop();
+            return new QLabel;
+        });
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/PaintWidget")));
+        QVERIFY(!couldPopWhileBuilding); // the replaced route does not lie beneath the new screen
         QCOMPARE(s_events, QStringList({"List:close"}));
         QVERIFY(!ControllerRegistry::instance().isRegistered<ListController>());
         QVERIFY(!ControllerRegistry::instance().isRegistered<UnusedController>());

@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <optional>
+
 Navigator &Navigator::instance()
 {
     static Navigator navigator;
@@ -62,13 +64,13 @@ void Navigator::off(const QString &typeName, PageBuilder page)
     schedule([this, name = QLatin1Char('/') + typeName, page = std::move(page)] {
         if (currentRoute() == name)
             return;
-        // The new screen is built before the old route and its controllers go.
-        const qsizetype replaced = m_stack.size() - 1;
+        // The new screen is built before the old route and its controllers go, but already sees
+        // the stack without the route it replaces (no back arrow when nothing lies beneath).
+        const std::optional<Route> replaced = m_stack.isEmpty() ? std::nullopt : std::optional<Route>(m_stack.takeLast());
         push(name, {}, page, {});
-        if (replaced >= 0) {
-            const Route old = m_stack.takeAt(replaced);
-            delete old.page;
-            ControllerRegistry::instance().removeRoute(old.id);
+        if (replaced) {
+            delete replaced->page;
+            ControllerRegistry::instance().removeRoute(replaced->id);
             announce();
         }
     });

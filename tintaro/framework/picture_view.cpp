@@ -1,11 +1,12 @@
 #include "framework/picture_view.h"
 
+#include "framework/future_failure.h"
 #include "framework/icons.h"
 #include "framework/network_image_loader.h"
 #include "framework/spinner.h"
+#include "framework/when_finished.h"
 
 #include <QPainter>
-#include <QPointer>
 
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
@@ -25,22 +26,12 @@ PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWid
         view->showImage(cached);
         return view;
     }
-    // The loader outlives every view, so the continuations run on it and skip a view that has gone
-    // meanwhile (a continuation bound to a deleted context trips Qt's own assertion).
-    const QPointer<PictureView> guard(view);
-    loader.load(url)
-        .then(&loader, [guard](const QImage &image) {
-            if (guard)
-                guard->showImage(image);
-        })
-        .onFailed(&loader, [guard](const PictureLoadError &) {
-            if (guard)
-                guard->showFailure();
-        })
-        .onFailed(&loader, [guard] {
-            if (guard)
-                guard->showFailure();
-        });
+    whenFinished(view, loader.load(url), [view](const QFuture<QImage> &loaded) {
+        if (futureFailure(loaded).isEmpty())
+            view->showImage(loaded.result());
+        else
+            view->showFailure();
+    });
     return view;
 }
 

@@ -13,6 +13,7 @@
 #include "app/routes/app_pages.h"
 #include "framework/picture_view.h"
 #include "framework/controller_registry.h"
+#include "framework/log.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -284,12 +285,15 @@ void TestDraftImageView::returningToTheForegroundRereads()
     QVERIFY(view);
     QVERIFY(store(4, pngOf(Qt::red)));
     QCOMPARE(view->grid()->cards().size(), 0);
+    // The information log is off at start; switched on here, it shows each lifecycle change.
+    Log::setInfoEnabled(true);
     QTest::ignoreMessage(QtInfoMsg, "Info: DraftImageController Instance of 'DraftImageController' onInactive");
     QTest::ignoreMessage(QtInfoMsg, "Info: DraftImageController Instance of 'DraftImageController' onResumed");
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     emit application->applicationStateChanged(Qt::ApplicationInactive);
     QCOMPARE(view->grid()->cards().size(), 0);
     emit application->applicationStateChanged(Qt::ApplicationActive);
+    Log::setInfoEnabled(false);
     QTRY_COMPARE(shownIds(view), QList<qint64>{4});
 }
 

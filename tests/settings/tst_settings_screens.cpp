@@ -1,4 +1,5 @@
 #include "frame_fixture.h"
+#include "log_watch.h"
 
 #include "app/helper/shared_preference.h"
 #include "app/modules/language/views/language_row.h"
@@ -35,10 +36,12 @@ private slots:
     {
         SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
         QCOMPARE(settings.privacyTile()->title(), QStringLiteral("Privacy"));
-        QTest::ignoreMessage(QtCriticalMsg, "Unhandled error: Could not launch https://tintaro.app/privacy-policy");
+        const QString failure = QStringLiteral("Unhandled error: Could not launch https://tintaro.app/privacy-policy");
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(failure));
+        LogWatch log;
         QTest::mouseClick(settings.privacyTile(), Qt::LeftButton);
-        QTRY_COMPARE(m_frame->urlOpener->asked, QList<QUrl>({QUrl("https://tintaro.app/privacy-policy")}));
-        QTest::qWait(0);
+        QTRY_VERIFY(log.contains(failure));
+        QCOMPARE(m_frame->urlOpener->asked, QList<QUrl>({QUrl("https://tintaro.app/privacy-policy")}));
         QVERIFY(!NoticeQueue::instance().isShowingOrWaiting());
         QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
     }

@@ -4,6 +4,7 @@
 #include "config/translation/app_translation.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
+#include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 #include "framework/translations.h"
@@ -17,6 +18,8 @@ FrameFixture::FrameFixture()
     ControllerRegistry::instance().clear();
     NoticeQueue::instance().clear();
     NoticeQueue::instance().setTiming({40, 80});
+    // As at start-up: the information log is off.
+    Log::setInfoEnabled(false);
     SharedPreference::reset();
     Locale::setDeviceOverride({QStringLiteral("en"), {}, QStringLiteral("US")});
     Translations::instance().setKeys(AppTranslation::keys());

@@ -11,11 +11,16 @@
 #include <QStackedLayout>
 
 PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent)
+    : PagedPictureGrid(controller, columns, [](const ColoringImage &entry) { return new ImageItemWidget(entry); }, parent)
+{
+}
+
+PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, Cell cell, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_stack(new QStackedLayout(this))
     , m_placeholder(new ShimmerLoadWidget)
-    , m_grid(new LazyGrid([this](qsizetype index) { return new ImageItemWidget(m_controller.items().at(index)); }))
+    , m_grid(new LazyGrid([this, cell = std::move(cell)](qsizetype index) { return cell(m_controller.items().at(index)); }))
     , m_moreSpinner(new Spinner(24))
 {
     m_grid->setColumns(columns);

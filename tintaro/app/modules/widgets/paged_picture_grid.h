@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/data/models/coloring_model.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class LazyGrid;
 class PagedListController;
@@ -8,14 +12,18 @@ class QStackedLayout;
 class ShimmerLoadWidget;
 class Spinner;
 
-// The body of a picture list: the placeholder grid while the first page loads, otherwise a grid
-// of picture cells with a spinner below it while a further page loads. Every change of the scroll
-// position goes to the controller's scroll position holder, which asks for further pages.
+// The body of a catalogue list: the placeholder grid while the first page loads, otherwise a grid
+// of cells (picture cells unless another cell is given) with a spinner below it while a further
+// page loads. Every change of the scroll position goes to the controller's scroll position
+// holder, which asks for further pages.
 class PagedPictureGrid : public QWidget
 {
     Q_OBJECT
 public:
+    using Cell = std::function<QWidget *(const ColoringImage &entry)>;
+
     PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent = nullptr);
+    PagedPictureGrid(PagedListController &controller, int columns, Cell cell, QWidget *parent = nullptr);
 
     LazyGrid *grid() const { return m_grid; }
     ShimmerLoadWidget *placeholder() const { return m_placeholder; }

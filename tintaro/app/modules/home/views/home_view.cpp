@@ -1,5 +1,6 @@
 #include "app/modules/home/views/home_view.h"
 
+#include "app/modules/coloring_book/views/coloring_book_view.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
@@ -19,8 +20,7 @@
 namespace {
 QList<PageBuilder> tabPageBuilders()
 {
-    // The book list fills the third page as it is built.
-    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new QWidget; }, [] { return new DraftImageView; }};
+    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new ColoringBookView; }, [] { return new DraftImageView; }};
 }
 } // namespace
 

@@ -1,0 +1,106 @@
+// Renders the book tab and the pictures of the first entry of its first book, filled from the
+// sample catalogue served in-process over loopback HTTPS, to books.png and book-pictures.png:
+// books_screenshots <output folder>
+
+#include "catalogue_fixture.h"
+
+#include "api/catalog_router.h"
+#include "model/catalog_generator.h"
+#include "model/sample_books.h"
+#include "render/picture_store.h"
+#include "server/catalog_server.h"
+#include "server/tls_credentials.h"
+
+#include "app/modules/coloring_book/views/coloring_book_view.h"
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/home/views/widgets/tab_pages.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "config/app_config.h"
+#include "framework/app_shell.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/picture_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+bool settled(const QWidget *root)
+{
+    const QList<PictureView *> views = root->findChildren<PictureView *>();
+    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
+}
+
+// Waits until grid shows its first cells with their pictures, then taps the first cell.
+bool tapFirst(LazyGrid *grid)
+{
+    if (!QTest::qWaitFor([grid] { return grid->isVisible() && grid->cell(0) && settled(grid); }, waitMs))
+        return false;
+    QTest::mouseClick(grid->cell(0), Qt::LeftButton, {}, grid->cell(0)->rect().center());
+    return true;
+}
+
+LazyGrid *pagedGrid()
+{
+    auto *body = Navigator::instance().currentPage()->findChild<PagedPictureGrid *>();
+    return body ? body->grid() : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        qCritical("usage: books_screenshots <output folder>");
+        return 2;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    Log::setInfoEnabled(false);
+    CatalogueFixture::trustTestCertificate();
+
+    QTemporaryDir pictures;
+    const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
+    PictureStore store(pictures.path());
+    CatalogRouter router(catalog, store);
+    const TlsCredentials credentials = TlsCredentials::fromPemFiles(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY));
+    CatalogServer server(router, credentials.configuration);
+    const quint16 port = server.start(QHostAddress::LocalHost, 0);
+    if (port == 0)
+        return 1;
+
+    CatalogueFixture fixture;
+    AppConfig config;
+    config.serverAddress = QStringLiteral("127.0.0.1:%1").arg(port);
+    AppConfig::setCurrent(config);
+    AppShell &shell = fixture.frame.shell();
+
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    if (!fixture.frame.waitForRoute(QStringLiteral("/home")))
+        return 1;
+    auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(2).center());
+    if (!QTest::qWaitFor([home] { return home->tabPages()->position() == 2.0; }, waitMs))
+        return 1;
+    LazyGrid *books = qobject_cast<ColoringBookView *>(home->tabPages()->page(2))->grid();
+    if (!QTest::qWaitFor([books] { return books->isVisible() && books->count() > 0 && settled(books); }, waitMs))
+        return 1;
+    if (!shell.grab().save(output.filePath(QStringLiteral("books.png"))) || !tapFirst(books))
+        return 1;
+
+    if (!fixture.frame.waitForRoute(QStringLiteral("/coloring-book-detail")) || !tapFirst(pagedGrid()))
+        return 1;
+    if (!fixture.frame.waitForRoute(QStringLiteral("/book-detail")))
+        return 1;
+    LazyGrid *pictureGrid = pagedGrid();
+    if (!QTest::qWaitFor([pictureGrid] { return pictureGrid->isVisible() && pictureGrid->count() > 0 && settled(pictureGrid); }, waitMs))
+        return 1;
+    return shell.grab().save(output.filePath(QStringLiteral("book-pictures.png"))) ? 0 : 1;
+}

@@ -1,0 +1,203 @@
+#include "catalogue_fixture.h"
+
+#include "app/modules/book_detail/views/book_detail_view.h"
+#include "app/modules/coloring_book/views/coloring_book_view.h"
+#include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
+#include "app/modules/coloring_book_detail/views/coloring_book_detail_view.h"
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/home/views/widgets/tab_pages.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/app_bar.h"
+#include "app/modules/widgets/book_card.h"
+#include "app/modules/widgets/book_page_frame.h"
+#include "app/modules/widgets/image_item_widget.h"
+#include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/widgets/shimmer_load_widget.h"
+#include "framework/controller_registry.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/picture_view.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr int networkTimeoutMs = 30000;
+const QString booksTarget = QStringLiteral("/api/v1/coloring_books");
+
+bool picturesSettled(const QWidget *root)
+{
+    const QList<PictureView *> views = root->findChildren<PictureView *>();
+    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
+}
+
+// One book as the content server writes it; imageUrl is written as given (null included).
+QByteArray book(qint64 id, const QString &name, const QByteArray &imageUrl)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"name\":\"" + name.toUtf8() + "\",\"image_url\":" + imageUrl
+        + ",\"coloring_url\":\"\",\"created_at\":\"2024-03-01T10:00:00.000Z\",\"updated_at\":\"2024-03-02T10:00:00.000Z\"}";
+}
+
+QByteArray books(const QByteArrayList &entries, std::optional<int> totalPages = std::nullopt)
+{
+    QByteArray body = "{";
+    if (totalPages)
+        body += "\"pagination\":{\"total_pages\":" + QByteArray::number(*totalPages) + "},";
+    return body + "\"coloring_books\":[" + entries.join(',') + "]}";
+}
+
+BookCard *bookCard(LazyGrid *grid, qsizetype index)
+{
+    return qobject_cast<BookCard *>(grid->cell(index));
+}
+
+void tap(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+class TestBookScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        CatalogueFixture::trustTestCertificate();
+        Log::setInfoEnabled(false);
+    }
+    void init() { m_fixture = std::make_unique<CatalogueFixture>(); }
+    void cleanup()
+    {
+        if (QWidget *page = Navigator::instance().currentPage())
+            QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), networkTimeoutMs);
+        m_fixture.reset();
+    }
+
+    void bookTabShowsCoversAndNames();
+    void booksOpenTheirEntriesAndEntriesTheirPictures();
+
+private:
+    CannedHttpsServer &server() { return m_fixture->server; }
+    // Opens the home screen's book tab with a tap on its strip.
+    ColoringBookView *openBookTab();
+
+    std::unique_ptr<CatalogueFixture> m_fixture;
+};
+
+ColoringBookView *TestBookScreens::openBookTab()
+{
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
+        return nullptr;
+    auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(2).center());
+    if (!QTest::qWaitFor([home] { return home->tabPages()->position() == 2.0; }))
+        return nullptr;
+    return qobject_cast<ColoringBookView *>(home->tabPages()->page(2));
+}
+
+void TestBookScreens::bookTabShowsCoversAndNames()
+{
+    const QString origin = QStringLiteral("https://") + server().address();
+    const QString longName = QStringLiteral("Animals of the forest, the sea and the mountains, with their young ones");
+    server().setAnswer(booksTarget, {200,
+                                     books({book(1, QStringLiteral("Farm"), "null"), book(2, longName, "\"\""),
+                                            book(3, QStringLiteral("Sea"), '"' + origin.toUtf8() + "/covers/3.png\"")}),
+                                     true});
+
+    ColoringBookView *view = openBookTab();
+    QVERIFY(view);
+    QVERIFY(view->placeholder()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(server().requests().contains(booksTarget), networkTimeoutMs);
+    QVERIFY(server().release(booksTarget));
+    LazyGrid *grid = view->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible(), networkTimeoutMs);
+    QVERIFY(!view->placeholder()->isVisible());
+    QCOMPARE(grid->columns(), 4);
+    QCOMPARE(grid->count(), 3);
+    BookCard *farm = bookCard(grid, 0);
+    QVERIFY(farm && farm->isVisible());
+    QVERIFY(qAbs(double(farm->width()) / farm->height() - 0.8) < 0.01);
+
+    // Without a cover address (null or empty) the card shows the bundled default cover.
+    const QImage defaultCover = QImage(QStringLiteral(":/assets/images/default_image.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!defaultCover.isNull());
+    for (BookCard *card : {farm, bookCard(grid, 1)}) {
+        QCOMPARE(card->cover()->state(), PictureView::State::Ready);
+        QCOMPARE(card->cover()->image().convertToFormat(QImage::Format_ARGB32), defaultCover);
+    }
+    // A cover that cannot be downloaded shows the error mark.
+    QTRY_COMPARE_WITH_TIMEOUT(bookCard(grid, 2)->cover()->state(), PictureView::State::Failed, networkTimeoutMs);
+    QVERIFY(server().requests().contains(QStringLiteral("/covers/3.png")));
+
+    // A name too long for the card is cut with an ellipsis; a short one is shown whole.
+    const QString cut = bookCard(grid, 1)->shownName();
+    QVERIFY2(cut.endsWith(QChar(0x2026)) && cut.size() < longName.size(), qPrintable(cut));
+    QVERIFY(longName.startsWith(cut.chopped(1)));
+    QCOMPARE(bookCard(grid, 2)->shownName(), QStringLiteral("Sea"));
+}
+
+void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
+{
+    const QString entriesTarget = QStringLiteral("/api/v1/coloring_books/5?page=1");
+    server().setAnswer(booksTarget, {200, books({book(4, QStringLiteral("Vehicles"), "null"), book(5, QStringLiteral("Animals"), "null")})});
+    server().setAnswer(entriesTarget, {200, books({book(51, QStringLiteral("Cats"), "null"), book(52, QStringLiteral("Dogs"), "\"\"")}, 1)});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_books/52?page=1"), {200, CatalogueJson::page(1, {7, 8, 9})});
+
+    ColoringBookView *bookTab = openBookTab();
+    QVERIFY(bookTab);
+    QTRY_COMPARE_WITH_TIMEOUT(bookTab->grid()->count(), 2, networkTimeoutMs);
+    QTRY_VERIFY(bookTab->grid()->isVisible());
+
+    // A book opens its entries, titled with its name.
+    tap(bookCard(bookTab->grid(), 1));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
+    const QVariantMap bookArguments{{QStringLiteral("book_id"), 5}, {QStringLiteral("book_title"), QStringLiteral("Animals")}};
+    QCOMPARE(Navigator::instance().arguments(), bookArguments);
+    QPointer<ColoringBookDetailView> entries = qobject_cast<ColoringBookDetailView *>(Navigator::instance().currentPage());
+    QVERIFY(entries);
+    QCOMPARE(entries->frame()->bar()->titleLabel()->text(), QStringLiteral("Animals"));
+    LazyGrid *entryGrid = entries->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(entryGrid->isVisible(), networkTimeoutMs);
+    QCOMPARE(entryGrid->columns(), 4);
+    QCOMPARE(entryGrid->count(), 2);
+    QCOMPARE(bookCard(entryGrid, 0)->shownName(), QStringLiteral("Cats"));
+    QCOMPARE(bookCard(entryGrid, 1)->book().id(), 52);
+
+    // An entry opens its pictures, titled with the entry's name rather than the book's.
+    tap(bookCard(entryGrid, 1));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/book-detail")));
+    QCOMPARE(Navigator::instance().arguments().value(QStringLiteral("book_id")), QVariant(52));
+    auto *pictures = qobject_cast<BookDetailView *>(Navigator::instance().currentPage());
+    QVERIFY(pictures);
+    QCOMPARE(pictures->frame()->bar()->titleLabel()->text(), QStringLiteral("Dogs"));
+    LazyGrid *pictureGrid = pictures->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(pictureGrid->isVisible(), networkTimeoutMs);
+    QCOMPARE(pictureGrid->count(), 3);
+    auto *firstPicture = qobject_cast<ImageItemWidget *>(pictureGrid->cell(0));
+    QVERIFY(firstPicture);
+    QCOMPARE(firstPicture->image().id(), 7);
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(pictures), networkTimeoutMs);
+
+    // Back shows the same entries again, without asking for them anew.
+    auto *back = pictures->frame()->bar()->findChild<QToolButton *>();
+    QVERIFY(back);
+    tap(back);
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
+    QCOMPARE(Navigator::instance().currentPage(), entries.data());
+    QVERIFY(entryGrid->isVisible());
+    QCOMPARE(entryGrid->count(), 2);
+    QCOMPARE(bookCard(entryGrid, 1)->shownName(), QStringLiteral("Dogs"));
+    QCOMPARE(server().requests().count(entriesTarget), 1);
+    QVERIFY(ControllerRegistry::instance().isRegistered<ColoringBookDetailController>());
+}
+
+QTEST_MAIN(TestBookScreens)
+#include "tst_book_screens.moc"

@@ -1,0 +1,18 @@
+#include "app/modules/book_detail/views/book_detail_view.h"
+
+#include "app/modules/book_detail/controllers/book_detail_controller.h"
+#include "app/modules/widgets/book_page_frame.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "framework/controller_registry.h"
+
+#include <QVBoxLayout>
+
+BookDetailView::BookDetailView(QWidget *parent)
+    : QWidget(parent)
+    , m_body(new PagedPictureGrid(findController<BookDetailController>(), 4))
+    , m_frame(new BookPageFrame(m_body, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+}

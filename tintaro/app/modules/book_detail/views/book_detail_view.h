@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class BookPageFrame;
+class PagedPictureGrid;
+
+// The pictures of one book as picture cells in 4 columns, page by page.
+class BookDetailView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BookDetailView(QWidget *parent = nullptr);
+
+    BookPageFrame *frame() const { return m_frame; }
+    PagedPictureGrid *body() const { return m_body; }
+
+private:
+    PagedPictureGrid *m_body;
+    BookPageFrame *m_frame;
+};

@@ -1,0 +1,25 @@
+#include "app/modules/coloring_book/views/coloring_book_view.h"
+
+#include "app/modules/coloring_book/controllers/coloring_book_controller.h"
+#include "app/modules/widgets/book_card.h"
+#include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/shimmer_load_widget.h"
+#include "framework/controller_registry.h"
+
+#include <QStackedLayout>
+
+ColoringBookView::ColoringBookView(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(findController<ColoringBookController>())
+    , m_stack(new QStackedLayout(this))
+    , m_placeholder(new ShimmerLoadWidget)
+    , m_grid(new LazyGrid([this](qsizetype index) { return new BookCard(m_controller.items().at(index), QStringLiteral("/coloring-book-detail")); }))
+{
+    m_grid->setColumns(4);
+    m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_grid);
+
+    observe(m_controller.isLoading(), this, [this] { m_stack->setCurrentWidget(m_controller.isLoading().value() ? static_cast<QWidget *>(m_placeholder) : m_grid); });
+    // The books arrive one by one and are never dropped.
+    observe(m_controller.items(), this, [this] { m_grid->setCount(m_controller.items().size()); });
+}

@@ -1,0 +1,20 @@
+#include "app/modules/coloring_book_detail/views/coloring_book_detail_view.h"
+
+#include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
+#include "app/modules/widgets/book_card.h"
+#include "app/modules/widgets/book_page_frame.h"
+#include "app/modules/widgets/paged_picture_grid.h"
+#include "framework/controller_registry.h"
+
+#include <QVBoxLayout>
+
+ColoringBookDetailView::ColoringBookDetailView(QWidget *parent)
+    : QWidget(parent)
+    , m_body(new PagedPictureGrid(findController<ColoringBookDetailController>(), 4,
+                                  [](const ColoringImage &entry) { return new BookCard(entry, QStringLiteral("/book-detail")); }))
+    , m_frame(new BookPageFrame(m_body, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+}

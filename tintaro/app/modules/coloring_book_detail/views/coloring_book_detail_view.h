@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class BookPageFrame;
+class PagedPictureGrid;
+
+// The entries of one book as book cards in 4 columns, page by page; a tap opens the entry's pictures.
+class ColoringBookDetailView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColoringBookDetailView(QWidget *parent = nullptr);
+
+    BookPageFrame *frame() const { return m_frame; }
+    PagedPictureGrid *body() const { return m_body; }
+
+private:
+    PagedPictureGrid *m_body;
+    BookPageFrame *m_frame;
+};

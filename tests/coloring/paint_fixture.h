@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/modules/widgets/paint_widget.h"
-#include "app/modules/widgets/empty_view.h"
 #include "app/providers/draft_image_provider.h"
 #include "config/app_config.h"
 #include "frame_fixture.h"
@@ -57,6 +56,13 @@ private:
     QSignalSpy m_spy;
 };
 
+// A route that registers no controller: the paint screen's tests need a "/home" to go to.
+class NoControllers : public Bindings
+{
+public:
+    void dependencies() override {}
+};
+
 // The frame with the host's real SQLite service and picture-folder gallery in a temporary
 // folder, a home route, and a placeholder address that refuses at once, so the bundled background
 // picture is used.
@@ -73,7 +79,7 @@ public:
         ServiceRegistry::instance().registerService(ServiceNames::sqlite,
                                                     std::make_shared<HostSqliteService>(m_dir.filePath(QStringLiteral("databases"))));
         useGallery(std::make_shared<PictureFolderGallery>(galleryFolder()));
-        Navigator::instance().setRoutes({routePage<QWidget, EmptyBinding>(QStringLiteral("/home"))});
+        Navigator::instance().setRoutes({routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
     }
 
     ~PaintFixture()

@@ -76,7 +76,7 @@ void TestDraftImageView::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
     Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, EmptyBinding>(QStringLiteral("/home"))});
+                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
 }
 
 void TestDraftImageView::cleanup()

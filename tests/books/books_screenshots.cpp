@@ -4,12 +4,7 @@
 
 #include "catalogue_fixture.h"
 
-#include "api/catalog_router.h"
-#include "model/catalog_generator.h"
-#include "model/sample_books.h"
-#include "render/picture_store.h"
-#include "server/catalog_server.h"
-#include "server/tls_credentials.h"
+#include "sample_catalogue_server.h"
 
 #include "app/modules/coloring_book/views/coloring_book_view.h"
 #include "app/modules/home/views/home_view.h"
@@ -17,7 +12,6 @@
 #include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/widgets/lazy_grid.h"
 #include "app/modules/widgets/paged_picture_grid.h"
-#include "config/app_config.h"
 #include "framework/app_shell.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -25,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -66,20 +59,10 @@ int main(int argc, char **argv)
     Log::setInfoEnabled(false);
     CatalogueFixture::trustTestCertificate();
 
-    QTemporaryDir pictures;
-    const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
-    PictureStore store(pictures.path());
-    CatalogRouter router(catalog, store);
-    const TlsCredentials credentials = TlsCredentials::fromPemFiles(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY));
-    CatalogServer server(router, credentials.configuration);
-    const quint16 port = server.start(QHostAddress::LocalHost, 0);
-    if (port == 0)
-        return 1;
-
     CatalogueFixture fixture;
-    AppConfig config;
-    config.serverAddress = QStringLiteral("127.0.0.1:%1").arg(port);
-    AppConfig::setCurrent(config);
+    const SampleCatalogueServer server;
+    if (!server.isListening())
+        return 1;
     AppShell &shell = fixture.frame.shell();
 
     Navigator::instance().toNamed(QStringLiteral("/home"));

@@ -3,17 +3,11 @@
 
 #include "catalogue_fixture.h"
 
-#include "api/catalog_router.h"
-#include "model/catalog_generator.h"
-#include "model/sample_books.h"
-#include "render/picture_store.h"
-#include "server/catalog_server.h"
-#include "server/tls_credentials.h"
+#include "sample_catalogue_server.h"
 
 #include "app/modules/search/views/search_view.h"
 #include "app/modules/widgets/lazy_grid.h"
 #include "app/modules/widgets/paged_picture_grid.h"
-#include "config/app_config.h"
 #include "framework/app_shell.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -22,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -57,20 +50,10 @@ int main(int argc, char **argv)
     Log::setInfoEnabled(false);
     CatalogueFixture::trustTestCertificate();
 
-    QTemporaryDir pictures;
-    const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
-    PictureStore store(pictures.path());
-    CatalogRouter router(catalog, store);
-    const TlsCredentials credentials = TlsCredentials::fromPemFiles(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY));
-    CatalogServer server(router, credentials.configuration);
-    const quint16 port = server.start(QHostAddress::LocalHost, 0);
-    if (port == 0)
-        return 1;
-
     CatalogueFixture fixture;
-    AppConfig config;
-    config.serverAddress = QStringLiteral("127.0.0.1:%1").arg(port);
-    AppConfig::setCurrent(config);
+    const SampleCatalogueServer server;
+    if (!server.isListening())
+        return 1;
 
     Navigator::instance().toNamed(QStringLiteral("/home"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/home")) || !shoot(fixture.frame.shell(), output.filePath(QStringLiteral("newest.png"))))

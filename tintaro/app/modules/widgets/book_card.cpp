@@ -4,13 +4,10 @@
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int padding = 6;
-constexpr qreal radius = 12;
 constexpr int nameHeight = 32;
 const QString defaultCover = QStringLiteral(":/assets/images/default_image.png");
 
@@ -29,12 +26,11 @@ PictureView *coverOf(const ColoringImage &book, QWidget *parent)
 } // namespace
 
 BookCard::BookCard(const ColoringImage &book, const QString &nextRoute, QWidget *parent)
-    : QWidget(parent)
+    : TapCard(parent)
     , m_book(book)
     , m_nextRoute(nextRoute)
     , m_cover(coverOf(book, this))
 {
-    setCursor(Qt::PointingHandCursor);
     setToolTip(book.name());
 }
 
@@ -55,18 +51,10 @@ QFont BookCard::nameFont() const
     return semiBold;
 }
 
-void BookCard::paintEvent(QPaintEvent *)
+void BookCard::paintEvent(QPaintEvent *event)
 {
+    TapCard::paintEvent(event);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    // The tap feedback: the card greys while it is held.
-    painter.fillPath(card, m_pressed ? QColor::fromRgba(0xFFE0E0E0) : QColor(Qt::white));
-    painter.setPen(QColor::fromRgba(0x14000000));
-    painter.drawPath(card);
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor::fromRgba(0x1F000000));
     const int dividerY = height() - nameHeight - 1;
     painter.drawLine(padding, dividerY, width() - padding - 1, dividerY);
@@ -81,20 +69,7 @@ void BookCard::resizeEvent(QResizeEvent *)
     m_cover->setGeometry(padding, padding, width() - 2 * padding, height() - nameHeight - 1 - 2 * padding);
 }
 
-void BookCard::mousePressEvent(QMouseEvent *event)
+void BookCard::tapped()
 {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void BookCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        Navigator::instance().toNamed(m_nextRoute, {{QStringLiteral("book_id"), m_book.id()}, {QStringLiteral("book_title"), m_book.name()}});
+    Navigator::instance().toNamed(m_nextRoute, {{QStringLiteral("book_id"), m_book.id()}, {QStringLiteral("book_title"), m_book.name()}});
 }

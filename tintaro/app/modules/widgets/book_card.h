@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/data/models/coloring_model.h"
+#include "app/modules/widgets/tap_card.h"
 
 #include <QString>
-#include <QWidget>
 
 class PictureView;
 
 // The card of one book: a white rounded card with the cover above a thin divider and the name on
 // one line below it. A tap pushes nextRoute with the book's id and name as "book_id" and
 // "book_title".
-class BookCard : public QWidget
+class BookCard : public TapCard
 {
     Q_OBJECT
 public:
@@ -24,8 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tapped() override;
 
 private:
     QRect nameRect() const;
@@ -34,5 +33,4 @@ private:
     ColoringImage m_book;
     QString m_nextRoute;
     PictureView *m_cover;
-    bool m_pressed = false;
 };

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/data/models/coloring_model.h"
-
-#include <QWidget>
+#include "app/modules/widgets/tap_card.h"
 
 class PictureView;
 
 // The cell of one picture: a white rounded card with the picture's preview. A tap opens the
 // picture on the paint screen in place of the current route, or, for a picture without line art,
 // shows the "coloringNotFound" notice.
-class ImageItemWidget : public QWidget
+class ImageItemWidget : public TapCard
 {
     Q_OBJECT
 public:
@@ -19,17 +18,12 @@ public:
     PictureView *preview() const { return m_preview; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tapped() override;
 
 private:
-    void open();
-
     ColoringImage m_image;
     PictureView *m_preview;
-    bool m_pressed = false;
 };
 
 // Replaces the current route with the paint screen for the picture imageId, whose line art is

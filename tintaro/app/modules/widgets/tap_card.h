@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// A white rounded card that greys while it is held and reports a tap: a press and a release of
+// the left button inside it.
+class TapCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TapCard(QWidget *parent = nullptr);
+
+protected:
+    virtual void tapped() = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};

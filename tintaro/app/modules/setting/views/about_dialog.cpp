@@ -1,5 +1,6 @@
 #include "app/modules/setting/views/about_dialog.h"
 
+#include "app/modules/widgets/filled_button.h"
 #include "config/app_config.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -8,8 +9,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,12 +21,14 @@ QLabel *paragraph(const QString &text, QWidget *parent)
 }
 } // namespace
 
-AboutDialog::AboutDialog(const PackageInformation &package, QWidget *parent)
-    : QWidget(parent)
-{
-    setAutoFillBackground(true);
-    setMaximumWidth(440);
+namespace {
+// Wide enough for the credits to read as paragraphs, narrow enough for a phone-sized window.
+constexpr int preferredWidth = 400;
+} // namespace
 
+AboutDialog::AboutDialog(const PackageInformation &package, QWidget *parent)
+    : DialogCard(parent)
+{
     auto *logo = new QLabel(this);
     QPixmap picture(QStringLiteral(":/assets/images/logo_1.png"));
     picture.setDevicePixelRatio(picture.width() / 64.0);
@@ -58,9 +59,10 @@ AboutDialog::AboutDialog(const PackageInformation &package, QWidget *parent)
     top->addWidget(logo, 0, Qt::AlignTop);
     top->addLayout(heading, 1);
 
-    auto *licences = new QPushButton(QStringLiteral("View licenses"), this);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
-    close->setDefault(true);
+    auto *licences = new FilledButton(QColor::fromRgba(0xFF757575), this);
+    licences->setText(QStringLiteral("View licenses"));
+    auto *close = new FilledButton(QColor::fromRgba(0xFF0284C7), this);
+    close->setText(QStringLiteral("Close"));
     connect(licences, &QPushButton::clicked, this, [this] { QApplication::aboutQt(); });
     connect(close, &QPushButton::clicked, this, [] { Navigator::instance().back(); });
     auto *buttons = new QHBoxLayout;
@@ -68,13 +70,17 @@ AboutDialog::AboutDialog(const PackageInformation &package, QWidget *parent)
     buttons->addWidget(licences);
     buttons->addWidget(close);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 16);
+    QVBoxLayout *layout = body();
     layout->setSpacing(12);
     layout->addLayout(top);
     for (const char *key : {"aboutContent", "aboutDeveloper", "aboutContact"})
         layout->addWidget(paragraph(translate(QString::fromLatin1(key)), this));
     layout->addLayout(buttons);
+}
+
+QSize AboutDialog::sizeHint() const
+{
+    return {preferredWidth, heightForWidth(preferredWidth)};
 }
 
 QString AboutDialog::legalLine()

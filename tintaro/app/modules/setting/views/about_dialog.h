@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/modules/widgets/dialog_card.h"
 #include "platform/services.h"
-
-#include <QWidget>
 
 // The about box: logo, name, version, the legal line and the credits, with the toolkit's licence
 // list and a close button.
-class AboutDialog : public QWidget
+class AboutDialog : public DialogCard
 {
     Q_OBJECT
 public:
@@ -14,4 +13,6 @@ public:
 
     // "© <year> <site>", with the current local year.
     static QString legalLine();
+
+    QSize sizeHint() const override;
 };

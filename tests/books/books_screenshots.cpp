@@ -15,7 +15,6 @@
 #include "framework/app_shell.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/picture_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,16 +24,10 @@ namespace {
 
 constexpr int waitMs = 60000;
 
-bool settled(const QWidget *root)
-{
-    const QList<PictureView *> views = root->findChildren<PictureView *>();
-    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
-}
-
 // Waits until grid shows its first cells with their pictures, then taps the first cell.
 bool tapFirst(LazyGrid *grid)
 {
-    if (!QTest::qWaitFor([grid] { return grid->isVisible() && grid->cell(0) && settled(grid); }, waitMs))
+    if (!QTest::qWaitFor([grid] { return grid->isVisible() && grid->cell(0) && picturesSettled(grid); }, waitMs))
         return false;
     QTest::mouseClick(grid->cell(0), Qt::LeftButton, {}, grid->cell(0)->rect().center());
     return true;
@@ -73,7 +66,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitFor([home] { return home->tabPages()->position() == 2.0; }, waitMs))
         return 1;
     LazyGrid *books = qobject_cast<ColoringBookView *>(home->tabPages()->page(2))->grid();
-    if (!QTest::qWaitFor([books] { return books->isVisible() && books->count() > 0 && settled(books); }, waitMs))
+    if (!QTest::qWaitFor([books] { return books->isVisible() && books->count() > 0 && picturesSettled(books); }, waitMs))
         return 1;
     if (!shell.grab().save(output.filePath(QStringLiteral("books.png"))) || !tapFirst(books))
         return 1;
@@ -83,7 +76,7 @@ int main(int argc, char **argv)
     if (!fixture.frame.waitForRoute(QStringLiteral("/book-detail")))
         return 1;
     LazyGrid *pictureGrid = pagedGrid();
-    if (!QTest::qWaitFor([pictureGrid] { return pictureGrid->isVisible() && pictureGrid->count() > 0 && settled(pictureGrid); }, waitMs))
+    if (!QTest::qWaitFor([pictureGrid] { return pictureGrid->isVisible() && pictureGrid->count() > 0 && picturesSettled(pictureGrid); }, waitMs))
         return 1;
     return shell.grab().save(output.filePath(QStringLiteral("book-pictures.png"))) ? 0 : 1;
 }

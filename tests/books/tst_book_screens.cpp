@@ -29,12 +29,6 @@ namespace {
 constexpr int networkTimeoutMs = 30000;
 const QString booksTarget = QStringLiteral("/api/v1/coloring_books");
 
-bool picturesSettled(const QWidget *root)
-{
-    const QList<PictureView *> views = root->findChildren<PictureView *>();
-    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
-}
-
 // One book as the content server writes it; imageUrl is written as given (null included).
 QByteArray book(qint64 id, const QString &name, const QByteArray &imageUrl)
 {

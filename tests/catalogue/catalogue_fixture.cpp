@@ -3,8 +3,11 @@
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
 #include "framework/navigator.h"
+#include "framework/picture_view.h"
 
 #include <QSslConfiguration>
+
+#include <algorithm>
 
 CatalogueFixture::CatalogueFixture()
 {
@@ -53,3 +56,9 @@ QByteArray page(std::optional<int> totalPages, const QList<qint64> &ids, const Q
 }
 
 } // namespace CatalogueJson
+
+bool picturesSettled(const QWidget *root)
+{
+    const QList<PictureView *> views = root->findChildren<PictureView *>();
+    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
+}

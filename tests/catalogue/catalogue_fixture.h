@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QWidget>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ public:
     FrameFixture frame;
     CannedHttpsServer server;
 };
+
+// Whether every picture under root has finished loading, one way or the other.
+bool picturesSettled(const QWidget *root);
 
 // Catalogue JSON as the content server writes it. Previews come from pictureOrigin when one is
 // given and are left empty otherwise, so views of the records do not reach for other hosts.

@@ -11,7 +11,6 @@
 #include "framework/app_shell.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/picture_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,17 +21,11 @@ namespace {
 
 constexpr int waitMs = 60000;
 
-bool settled(const QWidget *root)
-{
-    const QList<PictureView *> views = root->findChildren<PictureView *>();
-    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
-}
-
 bool shoot(AppShell &shell, const QString &path)
 {
     QWidget *page = Navigator::instance().currentPage();
     auto *body = page->findChild<PagedPictureGrid *>();
-    if (!QTest::qWaitFor([&] { return body && body->grid()->isVisible() && body->grid()->count() > 0 && settled(page); }, waitMs))
+    if (!QTest::qWaitFor([&] { return body && body->grid()->isVisible() && body->grid()->count() > 0 && picturesSettled(page); }, waitMs))
         return false;
     return shell.grab().save(path);
 }

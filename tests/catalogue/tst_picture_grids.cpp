@@ -30,13 +30,6 @@ namespace {
 
 constexpr int networkTimeoutMs = 30000;
 
-// Whether every picture under root has finished loading, one way or the other.
-bool picturesSettled(const QWidget *root)
-{
-    const QList<PictureView *> views = root->findChildren<PictureView *>();
-    return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
-}
-
 void wheel(QWidget *target, int steps)
 {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);

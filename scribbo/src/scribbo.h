@@ -6,6 +6,7 @@
 #include "controllers/actions/merge_drawables_action.h"
 #include "controllers/actions/replace_drawable_action.h"
 #include "controllers/drawables/background/image_background_drawable.h"
+#include "controllers/drawables/detached_copy.h"
 #include "controllers/drawables/grouped_drawable.h"
 #include "controllers/drawables/object_drawable.h"
 #include "controllers/drawables/path/erase_drawable.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <scribbo.h>
+#include <views/widgets/content_fit.h>
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
 #include <views/widgets/zoom_container.h>
@@ -48,8 +49,10 @@ public:
 
     FreeStyleWidget *input() const { return view->canvas()->freeStyleWidget(); }
 
+    // Content to input-layer coordinates, through the fit and the zoom.
+    QTransform contentTransform() const { return contentToView(*controller, input()->size()); }
     // Where a content point is shown, in the input layer's coordinates.
-    QPoint shown(const QPointF &content) const { return controller->zoomTransform().map(content).toPoint(); }
+    QPoint shown(const QPointF &content) const { return contentTransform().map(content).toPoint(); }
 
     // Lets pending repaints happen, as the event loop would between two input events.
     static void settle() { QCoreApplication::processEvents(); }
@@ -90,9 +93,9 @@ public:
         frame.setDevicePixelRatio(ratio);
         frame.fill(Qt::white);
         QPainter painter(&frame);
-        painter.setWorldTransform(controller->zoomTransform());
+        painter.setWorldTransform(contentTransform());
         const PainterControllerValue &value = controller->value();
-        Painter(value.background(), value.drawables()).paint(painter, QSizeF(input()->size()));
+        Painter(value.background(), value.drawables()).paint(painter, contentSizeIn(*controller, input()->size()));
         return frame;
     }
 

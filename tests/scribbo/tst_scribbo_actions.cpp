@@ -45,6 +45,12 @@ public:
             case 'x':
                 dragUndoneHalfway();
                 break;
+            case 'p':
+                drag(false, 0);
+                break;
+            case 'q':
+                drag(true, 0);
+                break;
             default:
                 QFAIL("unknown step");
             }
@@ -134,7 +140,8 @@ private slots:
     void undoRedoKeepsDrawableIdentity();
     void redoOfErasingStrokeGroupsAnew();
     void newControllerHasNothingToUndo();
-    void listenersSeeTheQueuesAfterUndoAndRedo();
+    void listenersSeeTheQueuesAfterEveryChange_data();
+    void listenersSeeTheQueuesAfterEveryChange();
     void errors_data();
     void errors();
     void replaceMergesIntoAddition();
@@ -231,16 +238,35 @@ void TestActions::redoOfErasingStrokeGroupsAnew()
     QCOMPARE(drawables.rawAt(1), session.finished.last().get());
 }
 
-void TestActions::listenersSeeTheQueuesAfterUndoAndRedo()
+using QueueStates = QList<std::pair<bool, bool>>;
+
+void TestActions::listenersSeeTheQueuesAfterEveryChange_data()
 {
+    // Steps: d a stroke, p a dot (no move), q an erasing dot, u undo, r redo.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("steps");
+    // canUndo and canRedo as each listener call saw them.
+    QTest::addColumn<QueueStates>("seen");
+    QTest::newRow("undo and redo") << "d" << "ur" << QueueStates{{false, true}, {true, false}};
+    QTest::newRow("dot on a fresh canvas") << "" << "p" << QueueStates{{true, false}};
+    QTest::newRow("dot after an undo") << "du" << "p" << QueueStates{{true, false}};
+    QTest::newRow("erasing dot after an undo") << "du" << "q" << QueueStates{{true, false}, {true, false}};
+    QTest::newRow("erasing dot on a fresh canvas") << "" << "q" << QueueStates{{true, false}, {true, false}};
+    QTest::newRow("stroke after an undo") << "ddu" << "d" << QueueStates(4, {true, false});
+}
+
+void TestActions::listenersSeeTheQueuesAfterEveryChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, steps);
     Session session;
-    session.run("d");
-    QList<std::pair<bool, bool>> seen;
+    session.run(before);
+    QueueStates seen;
     QObject listening;
     QObject::connect(session.controller.get(), &PainterController::valueChanged, &listening,
                      [&] { seen.append({session.controller->canUndo(), session.controller->canRedo()}); });
-    session.run("ur");
-    QCOMPARE(seen, (QList<std::pair<bool, bool>>{{false, true}, {true, false}}));
+    session.run(steps);
+    QTEST(seen, "seen");
 }
 
 void TestActions::newControllerHasNothingToUndo()

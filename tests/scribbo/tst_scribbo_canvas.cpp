@@ -32,12 +32,17 @@ std::shared_ptr<const PathDrawable> pathAt(const PainterController &controller, 
     return std::dynamic_pointer_cast<const PathDrawable>(controller.value().drawables().at(index));
 }
 
-void sendTablet(QWidget *target, QEvent::Type type, const QPoint &at)
+void sendTablet(QWidget *target, QEvent::Type type, const QPoint &at,
+                QPointingDevice::PointerType end = QPointingDevice::PointerType::Pen)
 {
     static const QPointingDevice pen("pen", 42, QInputDevice::DeviceType::Stylus,
                                      QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position,
                                      1, 0);
-    QTabletEvent event(type, &pen, at, target->mapToGlobal(QPointF(at)), 0.5, 0, 0, 0, 0, 0,
+    static const QPointingDevice eraser("pen eraser", 43, QInputDevice::DeviceType::Stylus,
+                                        QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Position,
+                                        1, 0);
+    const QPointingDevice *device = end == QPointingDevice::PointerType::Eraser ? &eraser : &pen;
+    QTabletEvent event(type, device, at, target->mapToGlobal(QPointF(at)), 0.5, 0, 0, 0, 0, 0,
                        Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
                        type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
     QCoreApplication::sendEvent(target, &event);
@@ -66,6 +71,10 @@ private slots:
     void erasingDragGroupsThenErases();
     void secondFingerIsIgnored();
     void oneStrokeAtATimeAcrossPointerKinds();
+    void penEraserEndErases();
+    void canvasReceivesEveryMove();
+    void strokesKeepTheirPlaceOnTheContentAtAnyViewSize();
+    void resizeKeepsTheZoomedPartInView();
     void strokeWhileZoomedLandsInContentCoordinates();
     void panOnlyInModeNone_data();
     void panOnlyInModeNone();
@@ -211,6 +220,113 @@ void TestCanvas::oneStrokeAtATimeAcrossPointerKinds()
     // After the pen lifts, the mouse draws.
     canvas.drag({ QPoint(100, 100), QPoint(110, 100) });
     QCOMPARE(canvas.controller->value().drawables().size(), 2);
+}
+
+void TestCanvas::penEraserEndErases()
+{
+    Canvas canvas;
+    canvas.drag({ QPoint(10, 50), QPoint(150, 50) });
+    // Turned over, the pen erases although the mode is draw.
+    sendTablet(canvas.input(), QEvent::TabletPress, QPoint(80, 20), QPointingDevice::PointerType::Eraser);
+    sendTablet(canvas.input(), QEvent::TabletMove, QPoint(80, 80), QPointingDevice::PointerType::Eraser);
+    sendTablet(canvas.input(), QEvent::TabletRelease, QPoint(80, 80), QPointingDevice::PointerType::Eraser);
+    Canvas::settle();
+    QVERIFY(freeStyleMode(*canvas.controller) == FreeStyleMode::draw);
+    QVERIFY(std::dynamic_pointer_cast<const EraseDrawable>(pathAt(*canvas.controller, 1)));
+    QCOMPARE(canvas.screen().pixel(80, 50), qRgba(255, 255, 255, 255));
+
+    // The writing end draws again, and so does the mouse.
+    sendTablet(canvas.input(), QEvent::TabletPress, QPoint(10, 100));
+    sendTablet(canvas.input(), QEvent::TabletRelease, QPoint(10, 100));
+    canvas.drag({ QPoint(10, 150) });
+    QVERIFY(std::dynamic_pointer_cast<const FreeStyleDrawable>(pathAt(*canvas.controller, 2)));
+    QVERIFY(std::dynamic_pointer_cast<const FreeStyleDrawable>(pathAt(*canvas.controller, 3)));
+
+    // In mode none the eraser end, like the pen, leaves the canvas alone.
+    setFreeStyleMode(*canvas.controller, FreeStyleMode::none);
+    sendTablet(canvas.input(), QEvent::TabletPress, QPoint(80, 20), QPointingDevice::PointerType::Eraser);
+    sendTablet(canvas.input(), QEvent::TabletRelease, QPoint(80, 20), QPointingDevice::PointerType::Eraser);
+    QCOMPARE(canvas.controller->value().drawables().size(), 4);
+}
+
+// Qt merges moves that arrive faster than the event loop takes them unless told otherwise; a
+// stroke must keep them all, for as long as any canvas lives.
+void TestCanvas::canvasReceivesEveryMove()
+{
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, true);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, true);
+    {
+        auto first = std::make_unique<Canvas>();
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents));
+        Canvas second;
+        first.reset();
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents));
+    }
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents));
+}
+
+// The content has a size of its own; the view scales it to fit, so a stroke stays on the same
+// part of the content, and keeps its width in proportion, whatever the view's size and shape.
+void TestCanvas::strokesKeepTheirPlaceOnTheContentAtAnyViewSize()
+{
+    auto overlay = new QWidget;
+    Canvas canvas(FreeStyleMode::draw, QSize(240, 300), overlay);
+    canvas.controller->setContentSize(QSizeF(480, 600));
+    setFreeStyleStrokeWidth(*canvas.controller, 20);
+    Canvas::settle();
+    // Half the content's size: one view pixel is two content units.
+    canvas.drag({ QPoint(60, 150), QPoint(180, 150) });
+    const auto stroke = pathAt(*canvas.controller, 0);
+    QCOMPARE(stroke->points().first(), QPointF(120, 300));
+    QCOMPARE(stroke->points().last(), QPointF(360, 300));
+    QCOMPARE(overlay->geometry(), QRect(0, 0, 240, 300));
+
+    const struct
+    {
+        QSize window;
+        qreal fit;
+    } views[] = { { QSize(480, 600), 1.0 }, { QSize(600, 300), 0.5 }, { QSize(300, 900), 0.625 } };
+    for (const auto &view : views) {
+        canvas.window->resize(view.window);
+        Canvas::settle();
+        QCOMPARE(canvas.contentTransform(), QTransform::fromScale(view.fit, view.fit));
+        QCOMPARE(overlay->geometry(), QRectF(0, 0, 480 * view.fit, 600 * view.fit).toRect());
+        const QImage screen = canvas.screen();
+        // The stroke's middle, and its width of 20 content units, scaled with the content.
+        const QPoint middle = canvas.shown(QPointF(240, 300));
+        const int reach = qFloor(10 * view.fit) - 2;
+        QCOMPARE(screen.pixel(middle), 0xFF0284C7);
+        QCOMPARE(screen.pixel(middle + QPoint(0, reach)), 0xFF0284C7);
+        QCOMPARE(screen.pixel(middle + QPoint(0, reach + 3)), qRgba(255, 255, 255, 255));
+        QCOMPARE(screen, canvas.reference());
+    }
+
+    // Drawn in the last view, a stroke lands in the same content coordinates.
+    canvas.drag({ canvas.shown(QPointF(100, 500)), canvas.shown(QPointF(400, 500)) });
+    const auto second = pathAt(*canvas.controller, 1);
+    QVERIFY(QLineF(second->points().first(), QPointF(100, 500)).length() < 2);
+    QVERIFY(QLineF(second->points().last(), QPointF(400, 500)).length() < 2);
+}
+
+void TestCanvas::resizeKeepsTheZoomedPartInView()
+{
+    Canvas canvas(FreeStyleMode::draw, QSize(240, 300));
+    canvas.controller->setContentSize(QSizeF(480, 600));
+    Canvas::settle();
+    canvas.wheel(QPoint(200, 250), 6);
+    const auto contentAt = [&canvas](QPointF fraction) {
+        const QSizeF view = canvas.input()->size();
+        return canvas.contentTransform().inverted().map(QPointF(fraction.x() * view.width(), fraction.y() * view.height()));
+    };
+    const QPointF centre = contentAt({ 0.5, 0.5 });
+    const QPointF corner = contentAt({ 0, 0 });
+    canvas.window->resize(480, 600);
+    Canvas::settle();
+    QVERIFY(QLineF(contentAt({ 0.5, 0.5 }), centre).length() < 0.5);
+    QVERIFY(QLineF(contentAt({ 0, 0 }), corner).length() < 0.5);
 }
 
 void TestCanvas::strokeWhileZoomedLandsInContentCoordinates()

@@ -74,6 +74,7 @@ private slots:
     void shouldRepaintByIdentity_data();
     void shouldRepaintByIdentity();
     void strokeGrowthSharesPoints();
+    void detachedCopySharesNoStorage();
     void partOfStrokeMatchesWholeInsideItsArea_data();
     void partOfStrokeMatchesWholeInsideItsArea();
     void drawableListOperations();
@@ -304,6 +305,33 @@ void TestDrawables::strokeGrowthSharesPoints()
     QVERIFY(!eraser({ QPointF(0, 0), QPointF(1, 1) })->isExtensionOf(*first));
 
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FreeStyleDrawable(PointList(), blue, 2));
+}
+
+void TestDrawables::detachedCopySharesNoStorage()
+{
+    const PathDrawablePtr drawing = line({ QPointF(5, 5), QPointF(35, 5) });
+    const PathDrawablePtr erasing = eraser({ QPointF(20, 0), QPointF(20, 40) }, 6);
+    const auto group = std::make_shared<GroupedDrawable>(DrawableList { drawing, erasing });
+    const PathDrawablePtr trailing = line({ QPointF(5, 30) }, red);
+    const DrawableList painting { group, trailing };
+    const QImage before = paint(Painter(nullptr, painting));
+
+    const DrawableList copy = detachedCopy(painting);
+    QCOMPARE(copy.size(), 2);
+    QVERIFY(copy.rawAt(0) != group.get());
+    QVERIFY(copy.rawAt(1) != trailing.get());
+    // The stroke in progress grows its storage in place; the copy keeps the points it had.
+    PathDrawablePtr grown = trailing;
+    for (int x = 6; x < 2000; ++x)
+        grown = grown->extended(QPointF(x % 40, 30));
+    const auto copied = std::dynamic_pointer_cast<const PathDrawable>(copy.at(1));
+    QCOMPARE(copied->points().toList(), QList<QPointF> { QPointF(5, 30) });
+    QVERIFY(!grown->points().continues(copied->points()));
+    QCOMPARE(std::dynamic_pointer_cast<const FreeStyleDrawable>(copy.at(1))->color(), red);
+    const auto copiedGroup = std::dynamic_pointer_cast<const GroupedDrawable>(copy.at(0));
+    QVERIFY(copiedGroup);
+    QVERIFY(std::dynamic_pointer_cast<const EraseDrawable>(copiedGroup->drawables().at(1)));
+    QCOMPARE(paint(Painter(nullptr, copy)), before);
 }
 
 void TestDrawables::partOfStrokeMatchesWholeInsideItsArea_data()

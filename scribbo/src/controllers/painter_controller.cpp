@@ -6,6 +6,8 @@
 #include "actions/replace_drawable_action.h"
 #include "events/selected_object_drawable_removed_event.h"
 
+#include <utility>
+
 namespace scribbo {
 
 PainterControllerNotFoundError::PainterControllerNotFoundError()
@@ -34,15 +36,42 @@ void PainterController::setValue(const PainterControllerValue &value)
 {
     const bool changed = !(value == m_value);
     m_value = value;
-    if (changed)
+    if (!changed)
+        return;
+    if (m_holdingNotifications)
+        m_changedWhileHeld = true;
+    else
         emit valueChanged();
+}
+
+template<class Operation>
+void PainterController::announcingAfter(Operation &&operation)
+{
+    const bool outermost = !m_holdingNotifications;
+    m_holdingNotifications = true;
+    const auto release = [this, outermost] {
+        if (!outermost)
+            return;
+        m_holdingNotifications = false;
+        if (std::exchange(m_changedWhileHeld, false))
+            emit valueChanged();
+    };
+    try {
+        operation();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 void PainterController::addDrawables(const DrawableList &drawables, bool newAction)
 {
     const auto action = std::make_shared<AddDrawablesAction>(drawables);
-    action->perform(*this);
-    _addAction(action, newAction);
+    announcingAfter([&] {
+        action->perform(*this);
+        _addAction(action, newAction);
+    });
 }
 
 bool PainterController::replaceDrawable(const DrawablePtr &oldDrawable, const DrawablePtr &newDrawable)
@@ -50,18 +79,23 @@ bool PainterController::replaceDrawable(const DrawablePtr &oldDrawable, const Dr
     if (!newDrawable)
         throw std::invalid_argument("A drawable cannot be replaced by a null drawable.");
     const auto action = std::make_shared<ReplaceDrawableAction>(oldDrawable, newDrawable);
-    const bool replaced = action->perform(*this);
-    // A replacement always joins the action before it, so a growing stroke stays one step.
-    if (replaced)
-        _addAction(action, false);
+    bool replaced = false;
+    announcingAfter([&] {
+        replaced = action->perform(*this);
+        // A replacement always joins the action before it, so a growing stroke stays one step.
+        if (replaced)
+            _addAction(action, false);
+    });
     return replaced;
 }
 
 void PainterController::groupDrawables()
 {
     const auto action = std::make_shared<MergeDrawablesAction>();
-    action->perform(*this);
-    _addAction(action, true);
+    announcingAfter([&] {
+        action->perform(*this);
+        _addAction(action, true);
+    });
 }
 
 void PainterController::_addAction(const ActionPtr &action, bool newAction)
@@ -129,6 +163,14 @@ void PainterController::deselectObjectDrawable()
     emit painterEvent(std::make_shared<SelectedObjectDrawableRemovedEvent>());
     if (m_value.selectedObjectDrawable())
         setValue(m_value.copyWith(PainterControllerValue::Changes().withSelectedObjectDrawable(nullptr)));
+}
+
+void PainterController::setContentSize(const QSizeF &size)
+{
+    if (size == m_contentSize)
+        return;
+    m_contentSize = size;
+    emit contentSizeChanged();
 }
 
 void PainterController::setZoomTransform(const QTransform &transform)

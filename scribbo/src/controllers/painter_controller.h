@@ -5,6 +5,7 @@
 #include "painter_controller_value.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QTransform>
 
 #include <deque>
@@ -26,7 +27,8 @@ public:
 // undoable actions; settings and background changes take effect at once and are never undone.
 //
 // valueChanged is emitted synchronously, to receivers in the order they connected, whenever the
-// value is replaced by an unequal one.
+// value is replaced by an unequal one. An operation that records an action announces its change
+// once the action is recorded, so receivers already see the new canUndo and canRedo.
 class PainterController : public QObject
 {
     Q_OBJECT
@@ -55,9 +57,16 @@ public:
     const ObjectDrawablePtr &selectedObjectDrawable() const { return m_value.selectedObjectDrawable(); }
     void deselectObjectDrawable();
 
-    // The canvas view's zoom and pan, from content to view coordinates.
+    // The canvas view's zoom and pan, in view coordinates, applied over the fit of the content
+    // into the view.
     QTransform zoomTransform() const { return m_zoomTransform; }
     void setZoomTransform(const QTransform &transform);
+
+    // The painting's own size in content coordinates, which the canvas view scales to fit its
+    // box, so that strokes keep their place on the picture whatever the view's size. Empty (the
+    // default) lays the content out at the view's own size.
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF &size);
 
     // Recorded actions, oldest first.
     const std::deque<ActionPtr> &undoQueue() const { return m_undoQueue; }
@@ -68,15 +77,22 @@ signals:
     // The event channel; events sent while nothing is connected are dropped.
     void painterEvent(const scribbo::PainterEventPtr &event);
     void zoomTransformChanged();
+    void contentSizeChanged();
 
 private:
     explicit PainterController(const PainterControllerValue &value);
 
     void _addAction(const ActionPtr &action, bool newAction);
     void _mergeAction();
+    // Runs operation with valueChanged held back until it has returned or thrown.
+    template<class Operation>
+    void announcingAfter(Operation &&operation);
 
     PainterControllerValue m_value;
+    bool m_holdingNotifications = false;
+    bool m_changedWhileHeld = false;
     QTransform m_zoomTransform;
+    QSizeF m_contentSize;
     std::deque<ActionPtr> m_undoQueue;
     std::deque<ActionPtr> m_redoQueue;
 };

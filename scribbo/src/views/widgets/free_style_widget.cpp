@@ -5,6 +5,7 @@
 #include "../../controllers/notifications/drawable_created_notification.h"
 #include "../../controllers/painter_controller.h"
 #include "../../extensions/painter_controller_helper_extension.h"
+#include "content_fit.h"
 #include "painting_surface.h"
 
 #include <QMouseEvent>
@@ -28,6 +29,7 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
         m_overlay->raise();
     }
     connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::layoutOverlay);
+    connect(m_controller, &PainterController::contentSizeChanged, this, &FreeStyleWidget::layoutOverlay);
     rebuild();
 }
 
@@ -53,7 +55,8 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
         return;
     const FreeStyleSettings &settings = freeStyleSettings(*m_controller);
     const PointList points { _globalToLocal(globalPosition) };
-    switch (settings.mode()) {
+    const FreeStyleMode mode = m_eraserTip && settings.mode() != FreeStyleMode::none ? FreeStyleMode::erase : settings.mode();
+    switch (mode) {
     case FreeStyleMode::draw: {
         const auto stroke = std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
         m_controller->addDrawables({ stroke });
@@ -94,7 +97,7 @@ void FreeStyleWidget::_handleHorizontalDragUp()
 
 QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const
 {
-    return m_controller->zoomTransform().inverted().map(mapFromGlobal(globalPosition));
+    return contentToView(*m_controller, size()).inverted().map(mapFromGlobal(globalPosition));
 }
 
 void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
@@ -104,6 +107,8 @@ void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    if (!detector->isTracking())
+        m_eraserTip = false;
     detector->pointerDown({ PointerId::Source::mouse, 0 }, event->globalPosition());
 }
 
@@ -139,6 +144,8 @@ void FreeStyleWidget::tabletEvent(QTabletEvent *event)
                           event->pointingDevice() ? event->pointingDevice()->uniqueId().numericId() : 0 };
     switch (event->type()) {
     case QEvent::TabletPress:
+        if (!detector->isTracking())
+            m_eraserTip = event->pointerType() == QPointingDevice::PointerType::Eraser;
         detector->pointerDown(pen, event->globalPosition());
         break;
     case QEvent::TabletMove:
@@ -184,6 +191,8 @@ void FreeStyleWidget::handleTouch(QTouchEvent *event)
         const PointerId finger { PointerId::Source::touch, point.id() };
         switch (point.state()) {
         case QEventPoint::State::Pressed:
+            if (!detector->isTracking())
+                m_eraserTip = false;
             detector->pointerDown(finger, point.globalPosition());
             break;
         case QEventPoint::State::Updated:
@@ -208,7 +217,8 @@ void FreeStyleWidget::layoutOverlay()
 {
     if (!m_overlay)
         return;
-    const QRectF area = m_controller->zoomTransform().mapRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    const QRectF content(QPointF(0, 0), contentSizeIn(*m_controller, size()));
+    const QRectF area = contentToView(*m_controller, size()).mapRect(content);
     m_overlay->setGeometry(qRound(area.x()), qRound(area.y()), qRound(area.width()), qRound(area.height()));
 }
 

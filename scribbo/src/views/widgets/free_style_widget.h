@@ -32,7 +32,8 @@ public:
     void _handleHorizontalDragDown(const QPointF &globalPosition);
     void _handleHorizontalDragUpdate(const QPointF &globalPosition);
     void _handleHorizontalDragUp();
-    // A global position in content coordinates, through the canvas's zoom and pan.
+    // A global position in content coordinates, back through the canvas's zoom and pan and the
+    // fit of the content into the view.
     QPointF _globalToLocal(const QPointF &globalPosition) const;
 
 protected:
@@ -54,6 +55,8 @@ private:
     // while it is still dispatching.
     std::shared_ptr<DragGestureDetector> m_detector;
     std::shared_ptr<const PathDrawable> m_stroke;
+    // Whether the pointer going down is a pen's eraser end, which erases in draw mode too.
+    bool m_eraserTip = false;
 };
 
 } // namespace scribbo

@@ -2,6 +2,7 @@
 
 #include "../../controllers/drawables/path/path_drawable.h"
 #include "../../controllers/painter_controller.h"
+#include "content_fit.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -34,11 +35,12 @@ PaintingSurface::PaintingSurface(PainterController *controller, QWidget *parent)
     // Display only: pointer input belongs to the input layer below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_controller, &PainterController::zoomTransformChanged, this, qOverload<>(&QWidget::update));
+    connect(m_controller, &PainterController::contentSizeChanged, this, qOverload<>(&QWidget::update));
 }
 
 QTransform PaintingSurface::zoom() const
 {
-    return m_controller->zoomTransform();
+    return contentToView(*m_controller, size());
 }
 
 void PaintingSurface::setPainter(const Painter &painter)
@@ -91,7 +93,7 @@ void PaintingSurface::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     const QTransform transform = zoom();
-    const QSizeF contentSize = size();
+    const QSizeF contentSize = contentSizeIn(*m_controller, size());
     // The device actually painted on: a capture renders the widget into an image of its own ratio.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     const LayerCache::Frame frame { size(), ratio, transform, contentSize };

@@ -13,10 +13,10 @@ namespace scribbo {
 class PainterController;
 class PathDrawable;
 
-// Paints the controller's painting: the background, then the drawables' layer, through the
-// canvas's zoom. The background is rendered once per zoom and size. Finished drawables come from a cached layer; a trailing stroke (the one being
-// drawn) is drawn over a working copy of it, and only the area a stroke's newest segment touches
-// is repainted.
+// Paints the controller's painting: the background, then the drawables' layer, fitted into the
+// view and through the canvas's zoom. The background is rendered once per zoom and size. Finished
+// drawables come from a cached layer; a trailing stroke (the one being drawn) is drawn over a
+// working copy of it, and only the area a stroke's newest segment touches is repainted.
 class PaintingSurface : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ private:
     std::optional<QRect> growthArea(const Painter &painter) const;
     // The area covered by stroke's segments from point from on.
     QRect strokeArea(const PathDrawable &stroke, qsizetype from) const;
+    // Content to surface coordinates.
     QTransform zoom() const;
 
     PainterController *const m_controller;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uncompressed_input.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,7 @@ public:
     static QWidget *_defaultBuilder(Scribbo &context, QWidget *canvas);
 
 private:
+    UncompressedInput m_everyMove;
     PainterController *const m_controller;
     PainterControllerWidget *const m_scope;
     ScribboWidget *const m_canvas;

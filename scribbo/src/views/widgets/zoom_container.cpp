@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QResizeEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -171,12 +172,18 @@ void ZoomContainer::mouseReleaseEvent(QMouseEvent *event)
     m_dragPosition.reset();
 }
 
-void ZoomContainer::resizeEvent(QResizeEvent *)
+void ZoomContainer::resizeEvent(QResizeEvent *event)
 {
     if (m_content)
         m_content->setGeometry(rect());
+    // The content grows and shrinks with the container, so the pan follows in proportion and the
+    // same part of the picture stays in view.
+    const QSize before = event->oldSize();
     const QTransform current = m_controller->zoomTransform();
-    apply(current.m11(), QPointF(current.dx(), current.dy()));
+    QPointF translation(current.dx(), current.dy());
+    if (before.width() > 0 && before.height() > 0)
+        translation = QPointF(translation.x() * width() / before.width(), translation.y() * height() / before.height());
+    apply(current.m11(), translation);
 }
 
 } // namespace scribbo

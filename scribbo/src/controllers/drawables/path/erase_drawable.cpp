@@ -7,9 +7,9 @@ EraseDrawable::EraseDrawable(PointList points, double strokeWidth, bool hidden)
 {
 }
 
-PathDrawablePtr EraseDrawable::extended(const QPointF &point) const
+PathDrawablePtr EraseDrawable::withPoints(PointList points) const
 {
-    return std::make_shared<EraseDrawable>(points().appended(point), strokeWidth());
+    return std::make_shared<EraseDrawable>(std::move(points), strokeWidth());
 }
 
 QPen EraseDrawable::pen() const

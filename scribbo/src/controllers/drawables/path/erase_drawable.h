@@ -10,7 +10,7 @@ class EraseDrawable : public PathDrawable
 public:
     EraseDrawable(PointList points, double strokeWidth, bool hidden = false);
 
-    PathDrawablePtr extended(const QPointF &point) const override;
+    PathDrawablePtr withPoints(PointList points) const override;
 
 protected:
     QPen pen() const override;

@@ -7,9 +7,9 @@ FreeStyleDrawable::FreeStyleDrawable(PointList points, QRgb color, double stroke
 {
 }
 
-PathDrawablePtr FreeStyleDrawable::extended(const QPointF &point) const
+PathDrawablePtr FreeStyleDrawable::withPoints(PointList points) const
 {
-    return std::make_shared<FreeStyleDrawable>(points().appended(point), m_color, strokeWidth());
+    return std::make_shared<FreeStyleDrawable>(std::move(points), m_color, strokeWidth());
 }
 
 QPen FreeStyleDrawable::pen() const

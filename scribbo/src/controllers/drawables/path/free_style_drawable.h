@@ -14,7 +14,7 @@ public:
 
     QRgb color() const { return m_color; }
 
-    PathDrawablePtr extended(const QPointF &point) const override;
+    PathDrawablePtr withPoints(PointList points) const override;
 
 protected:
     QPen pen() const override;

@@ -20,6 +20,11 @@ QPainterPath PathDrawable::path() const
     return path;
 }
 
+std::shared_ptr<const PathDrawable> PathDrawable::extended(const QPointF &point) const
+{
+    return withPoints(m_points.appended(point));
+}
+
 bool PathDrawable::isExtensionOf(const PathDrawable &older) const
 {
     return m_points.size() > older.m_points.size() && m_points.continues(older.m_points)

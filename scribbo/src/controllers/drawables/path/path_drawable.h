@@ -29,7 +29,9 @@ public:
     void drawPart(QPainter &canvas, const QRectF &area) const;
 
     // The same kind of stroke with one more point at its end.
-    virtual std::shared_ptr<const PathDrawable> extended(const QPointF &point) const = 0;
+    std::shared_ptr<const PathDrawable> extended(const QPointF &point) const;
+    // The same kind of stroke, painted the same way, along other points.
+    virtual std::shared_ptr<const PathDrawable> withPoints(PointList points) const = 0;
 
     // Whether this stroke is older grown by more points, painted the same way.
     bool isExtensionOf(const PathDrawable &older) const;

@@ -1,6 +1,6 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/widgets/widget_capture.h"
+#include "app/modules/widgets/canvas_capture.h"
 
 #include <scribbo.h>
 
@@ -12,30 +12,55 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-// A canvas of the paint screen's usual size with a background and a few dozen strokes.
-struct PaintedCanvas
+// The paint screen's canvas as a capture takes it: a white background, a line art of 1080 x 1350
+// pixels and state.range(0) strokes of 30 points over the 480 x 600 content.
+CanvasCapture::Canvas paintedCanvas(int strokes)
 {
-    PaintedCanvas()
-        : controller(scribbo::PainterController::fromValue(scribbo::PainterControllerValue(scribbo::PainterSettings())))
-    {
-        QImage white(1080, 1350, QImage::Format_RGB32);
-        white.fill(Qt::white);
-        controller->setBackground(scribbo::backgroundDrawable(white));
-        for (int i = 0; i < 40; ++i) {
-            QList<QPointF> points;
-            for (int j = 0; j < 30; ++j)
-                points.append(QPointF(20 + (i * 37 + j * 11) % 420, 30 + (i * 53 + j * 7) % 520));
-            controller->addDrawables({std::make_shared<scribbo::FreeStyleDrawable>(scribbo::PointList(points), qRgb(i * 6, 120, 255 - i * 6), 12.0)});
-        }
-        view = std::make_unique<scribbo::Scribbo>(controller.get(), nullptr);
-        view->resize(456, 570);
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->show();
-    }
+    QImage white(1080, 1350, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage lineArt(1080, 1350, QImage::Format_ARGB32_Premultiplied);
+    lineArt.fill(Qt::transparent);
+    QPainter art(&lineArt);
+    art.setPen(QPen(Qt::black, 8));
+    for (int i = 0; i < 12; ++i)
+        art.drawEllipse(QPointF(540, 675), 40.0 + i * 40, 60.0 + i * 50);
+    art.end();
 
-    std::unique_ptr<scribbo::PainterController> controller;
-    std::unique_ptr<scribbo::Scribbo> view;
-};
+    QList<scribbo::DrawablePtr> drawables;
+    for (int i = 0; i < strokes; ++i) {
+        QList<QPointF> points;
+        for (int j = 0; j < 30; ++j)
+            points.append(QPointF(20 + (i * 37 + j * 11) % 440, 30 + (i * 53 + j * 7) % 540));
+        drawables.append(std::make_shared<scribbo::FreeStyleDrawable>(scribbo::PointList(points), qRgb(i % 40 * 6, 120, 255 - i % 40 * 6), 12.0));
+    }
+    return {scribbo::DrawableList(drawables), scribbo::backgroundDrawable(white), QSizeF(480, 600), lineArt};
+}
+
+void measureCapture(benchmark::State &state, QFuture<QByteArray> (*capture)(const CanvasCapture::Canvas &))
+{
+    const CanvasCapture::Canvas canvas = paintedCanvas(int(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QFuture<QByteArray> png = capture(canvas);
+        png.waitForFinished();
+        bytes = png.result().size();
+    }
+    state.counters["png_bytes"] = double(bytes);
+}
+
+// A capture from the start to the PNG bytes: the copy of the painting, its rendering at 1080 x 1350
+// and the encoding.
+void BM_DraftCapture(benchmark::State &state)
+{
+    measureCapture(state, &CanvasCapture::draftPng);
+}
+BENCHMARK(BM_DraftCapture)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderCapture(benchmark::State &state)
+{
+    measureCapture(state, &CanvasCapture::renderedPng);
+}
+BENCHMARK(BM_RenderCapture)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray pngOf(const QSize &size, int seed)
 {
@@ -51,21 +76,6 @@ QByteArray pngOf(const QSize &size, int seed)
     image.save(&buffer, "PNG");
     return png;
 }
-
-void BM_CanvasCapture(benchmark::State &state)
-{
-    PaintedCanvas canvas;
-    WidgetCapture capture;
-    capture.bind(canvas.view.get());
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        QFuture<QByteArray> png = capture.capture();
-        png.waitForFinished();
-        bytes = png.result().size();
-    }
-    state.counters["png_bytes"] = double(bytes);
-}
-BENCHMARK(BM_CanvasCapture)->Unit(benchmark::kMillisecond);
 
 // Every build decodes each draft's stored text and picture anew.
 void BM_DraftGridBuild(benchmark::State &state)

@@ -134,12 +134,10 @@ int main(int argc, char **argv)
     Navigator::instance().back();
 
     // A few drafts: the flower and two recoloured copies of it.
-    WidgetCapture canvas;
-    canvas.bind(paint->canvas());
     for (qint64 id = 1; id <= 5; ++id) {
         if (id > 1)
             stroke(paint, ColorPicker::swatchColors().at(int(id) % 6), 26, {{0.3, 0.2}, {0.7, 0.25}, {0.35, 0.6}, {0.7, 0.62}});
-        QFuture<QByteArray> png = canvas.capture();
+        QFuture<QByteArray> png = CanvasCapture::draftPng(paint->captureCanvas());
         if (!finished(png) || !finished(DraftImageProvider::instance().saveDraftPicture(id, png.result())))
             return 1;
     }

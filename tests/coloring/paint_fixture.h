@@ -9,6 +9,7 @@
 #include "framework/navigator.h"
 #include "framework/network_image_loader.h"
 #include "framework/notice_queue.h"
+#include "framework/picture_view.h"
 #include "platform/service_registry.h"
 #include "services/gallery/picture_folder_gallery.h"
 #include "services/sqlite/host_sqlite_service.h"
@@ -94,7 +95,7 @@ public:
 
     // Opens the paint screen for picture id through the navigator, on top of a home screen when
     // beneath is true, and waits for its canvas.
-    PaintWidget *openPaintScreen(bool beneath = false, qint64 id = 7, QWidget *lineArt = nullptr)
+    PaintWidget *openPaintScreen(bool beneath = false, qint64 id = 7, PictureView *lineArt = nullptr)
     {
         Navigator &navigator = Navigator::instance();
         if (beneath) {

@@ -357,7 +357,7 @@ void TestDraftImageView::homesDraftTabShowsWhatThePaintScreenSaved()
     drafts = openDraftTab();
     QVERIFY(drafts);
     QTest::keyClick(drafts, Qt::Key_F5);
-    QTRY_COMPARE(drafts->grid()->cards().first()->picture()->image().size(), paint->canvas()->size() * paint->devicePixelRatioF());
+    QTRY_COMPARE(drafts->grid()->cards().first()->picture()->image().size(), QSize(1080, 1350));
 }
 
 QTEST_MAIN(TestDraftImageView)

@@ -3,7 +3,6 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "app/modules/widgets/canvas_area.h"
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/stroke_width_panel.h"
 #include "app/modules/widgets/stroke_width_slider.h"
@@ -71,7 +70,7 @@ private slots:
     void undoAndRedoFollowEveryChange();
     void keyboardUndoRedo();
     void strokeWidthTakesOnlyEvenSteps();
-    void renderShowsTheWholeCanvasArea();
+    void renderShowsThePaperAtCaptureSize();
 
 private:
     std::unique_ptr<PaintFixture> m_fixture;
@@ -99,8 +98,8 @@ void TestPaintScreen::startsDrawingWithTheBundledBackground()
     // The canvas box keeps the picture's proportions.
     const QSize box = paint->canvas()->size();
     QVERIFY(qAbs(box.width() * 1350.0 / 1080.0 - box.height()) <= 1.5);
-    // The only route: no back arrow.
-    QVERIFY(!button(paint, QStringLiteral("back")));
+    // A desktop has no system back button: the arrow is there even with nothing beneath.
+    QVERIFY(button(paint, QStringLiteral("back")));
     for (const char *name : {"undo", "redo", "erase", "draw", "color", "render", "saveDraft"})
         QVERIFY2(!button(paint, QString::fromLatin1(name))->toolTip().isEmpty(), name);
 }
@@ -176,8 +175,7 @@ void TestPaintScreen::savingTwiceKeepsOneDraft()
     QCOMPARE(first.size(), 1);
     QCOMPARE(first.at(0).id, 42);
     const QImage firstPicture = draftPicture(first.at(0));
-    const qreal ratio = paint->devicePixelRatioF();
-    QCOMPARE(firstPicture.size(), paint->canvas()->size() * ratio);
+    QCOMPARE(firstPicture.size(), QSize(1080, 1350));
 
     // A second stroke in another colour, saved with Ctrl+S, replaces the picture of the same row.
     scribbo::setFreeStyleColor(paint->controller(), 0xFFF44336);
@@ -223,7 +221,7 @@ void TestPaintScreen::backWithoutStrokes_data()
 {
     QTest::addColumn<bool>("beneath");
     QTest::addColumn<QStringList>("routesAfter");
-    QTest::newRow("only route: stays") << false << QStringList{"/PaintWidget"};
+    QTest::newRow("only route: home in its place") << false << QStringList{"/home"};
     QTest::newRow("screen beneath: pops") << true << QStringList{"/home"};
 }
 
@@ -233,8 +231,7 @@ void TestPaintScreen::backWithoutStrokes()
     QFETCH(QStringList, routesAfter);
     PaintWidget *paint = m_fixture->openPaintScreen(beneath);
     QVERIFY(paint);
-    QCOMPARE(button(paint, QStringLiteral("back")) != nullptr, beneath);
-    paint->requestBack();
+    click(button(paint, QStringLiteral("back")));
     QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
     QCOMPARE(Navigator::instance().routeNames(), routesAfter);
     QVERIFY(!Navigator::instance().isDialogOpen());
@@ -413,7 +410,7 @@ void TestPaintScreen::strokeWidthTakesOnlyEvenSteps()
     QCOMPARE(slider->value(), slider->maximum());
 }
 
-void TestPaintScreen::renderShowsTheWholeCanvasArea()
+void TestPaintScreen::renderShowsThePaperAtCaptureSize()
 {
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
@@ -425,12 +422,10 @@ void TestPaintScreen::renderShowsTheWholeCanvasArea()
     auto *picture = dialog->findChild<PictureZoomView *>(QStringLiteral("picture"));
     QVERIFY(picture);
     const QImage rendered = picture->image();
-    auto *area = paint->findChild<CanvasArea *>();
-    QCOMPARE(rendered.size(), area->size() * paint->devicePixelRatioF());
-    // Around the white box the capture is transparent; the box is opaque white.
-    QCOMPARE(qAlpha(rendered.pixel(0, 0)), 0);
-    const QPoint boxCentre = area->box()->geometry().center() * paint->devicePixelRatioF();
-    QCOMPARE(rendered.pixel(boxCentre), qRgb(255, 255, 255));
+    // The white paper at the capture's resolution, whatever the window.
+    QCOMPARE(rendered.size(), QSize(1080, 1350));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1079, 1349), QPoint(540, 675)})
+        QCOMPARE(rendered.pixel(corner), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestPaintScreen)

@@ -4,9 +4,13 @@
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
+#include "framework/unsaved_work.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QStackedWidget>
+
+#include <utility>
 
 namespace {
 QPointer<AppShell> s_current;
@@ -22,6 +26,7 @@ AppShell::AppShell(QWidget *parent)
     setMinimumSize(320, 480);
     Navigator::instance().attach(this);
     NoticeQueue::instance().setHost(this);
+    watchWindow();
 }
 
 AppShell::~AppShell()
@@ -32,6 +37,49 @@ AppShell::~AppShell()
 AppShell *AppShell::current()
 {
     return s_current;
+}
+
+bool AppShell::event(QEvent *event)
+{
+    // Placed into a window (or taken out of one), the shell watches that window's close requests.
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+void AppShell::watchWindow()
+{
+    if (m_watchedWindow == window())
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window();
+    m_watchedWindow->installEventFilter(this);
+}
+
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool AppShell::mayClose()
+{
+    if (std::exchange(m_closeSettled, false))
+        return true;
+    auto *work = dynamic_cast<UnsavedWork *>(Navigator::instance().currentPage());
+    if (!work || !work->hasUnsavedWork())
+        return true;
+    work->settleUnsavedWork([shell = QPointer<AppShell>(this)] {
+        if (!shell || !shell->m_watchedWindow)
+            return;
+        shell->m_closeSettled = true;
+        shell->m_watchedWindow->close();
+    });
+    return false;
 }
 
 void AppShell::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QStackedWidget;
@@ -7,7 +8,8 @@ class DialogLayer;
 class LoadingOverlay;
 
 // The window's content: the screen of the top route, with the dialog layer, the notices and the
-// loading overlay above it, in that order from bottom to top.
+// loading overlay above it, in that order from bottom to top. It watches its window: a close
+// request waits while the screen on top settles unsaved work with the user.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -23,10 +25,18 @@ public:
     static AppShell *current();
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void watchWindow();
+    bool mayClose();
+
     QStackedWidget *m_routeArea;
     DialogLayer *m_dialogs;
     LoadingOverlay *m_loading;
+    QPointer<QWidget> m_watchedWindow;
+    // Set once the screen on top has settled its work, so the close it then asks for goes through.
+    bool m_closeSettled = false;
 };

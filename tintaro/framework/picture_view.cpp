@@ -37,8 +37,12 @@ PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWid
 
 PictureView *PictureView::fromBytes(const QByteArray &bytes, QWidget *parent)
 {
+    return fromImage(QImage::fromData(bytes), parent);
+}
+
+PictureView *PictureView::fromImage(const QImage &image, QWidget *parent)
+{
     auto *view = new PictureView(parent);
-    const QImage image = QImage::fromData(bytes);
     if (image.isNull())
         view->showFailure();
     else
@@ -79,10 +83,14 @@ void PictureView::paintEvent(QPaintEvent *)
     if (m_state != State::Ready)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), fitted);
-    target.moveCenter(QRectF(rect()).center());
-    painter.drawImage(target, m_image);
+    painter.drawImage(fittedRect(m_image.size(), rect()), m_image);
+}
+
+QRectF PictureView::fittedRect(const QSizeF &pictureSize, const QRectF &area)
+{
+    QRectF target(QPointF(), pictureSize.scaled(area.size(), Qt::KeepAspectRatio));
+    target.moveCenter(area.center());
+    return target;
 }
 
 void PictureView::resizeEvent(QResizeEvent *)

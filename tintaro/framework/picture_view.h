@@ -21,6 +21,8 @@ public:
     static PictureView *fromNetwork(const QUrl &url, int spinnerDiameter = 24, QWidget *parent = nullptr);
     // A view of picture bytes (PNG) already at hand.
     static PictureView *fromBytes(const QByteArray &bytes, QWidget *parent = nullptr);
+    // A view of a decoded picture; a null image shows the error mark.
+    static PictureView *fromImage(const QImage &image, QWidget *parent = nullptr);
 
     void showImage(const QImage &image);
     void showFailure();
@@ -28,6 +30,10 @@ public:
 
     State state() const { return m_state; }
     const QImage &image() const { return m_image; }
+
+    // Where a picture of pictureSize is shown inside area: as large as fits, keeping its
+    // proportions, centred.
+    static QRectF fittedRect(const QSizeF &pictureSize, const QRectF &area);
 
 signals:
     void stateChanged(State state);

@@ -42,3 +42,25 @@ QByteArray ImageHelper::getImageBinary(const QVariantList &values)
     }
     return bytes;
 }
+
+QImage ImageHelper::colorableDraft(const QImage &draft)
+{
+    if (draft.isNull())
+        return draft;
+    QImage picture = draft.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return draft;
+        }
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == 0xFFFFFFFF)
+                line[x] = 0;
+        }
+    }
+    return picture;
+}

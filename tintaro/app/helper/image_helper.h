@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QVariantList>
 
 #include <stdexcept>
@@ -19,4 +20,11 @@ public:
     // an integer, kept to its low 8 bits (256 gives 0, -1 gives 255). Throws ImageBinaryError
     // for an element that is not an integer.
     static QByteArray getImageBinary(const QVariantList &values);
+
+    // A draft picture ready to be colored further. Drafts stored before captures left the paper
+    // out hold the canvas's white paper under their strokes, so not one of their pixels is
+    // transparent and, laid over a new painting, they would hide every new stroke. Such a draft
+    // comes back with its pure white taken out, which looks the same over the new painting's
+    // white paper; any other picture comes back unchanged.
+    static QImage colorableDraft(const QImage &draft);
 };

@@ -1,8 +1,6 @@
 #include "app/modules/widgets/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "framework/future_failure.h"
-#include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
@@ -13,15 +11,17 @@
 #include "app/modules/widgets/placeholder_background.h"
 #include "app/modules/widgets/stroke_width_panel.h"
 #include "app/providers/draft_image_provider.h"
+#include "framework/future_failure.h"
 #include "framework/icons.h"
 #include "framework/loading_overlay.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/picture_view.h"
 #include "framework/translations.h"
+#include "framework/when_finished.h"
 
 #include <scribbo.h>
 
-#include <QGridLayout>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,18 +33,21 @@ scribbo::PainterControllerValue firstValue()
     return PainterControllerValue(PainterSettings(FreeStyleSettings(FreeStyleMode::draw, 0xFF0284C7, 5.0), ObjectSettings(),
                                                   TextSettings(), ShapeSettings(), ScaleSettings(true, 1.0, 5.0)));
 }
+
+const QString homeRoute = QStringLiteral("/home");
 } // namespace
 
-PaintWidget::PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent)
+PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     : QWidget(parent)
     , m_imageId(imageId)
     , m_controller(scribbo::PainterController::fromValue(firstValue()))
     , m_lineArt(lineArt)
     , m_bar(new AppBar(this))
+    , m_back(m_bar->addLeadingButton(Icons::arrowLeft, {}))
     , m_render(m_bar->addAction(Icons::image, {}))
     , m_save(m_bar->addAction(Icons::contentSave, {}))
     , m_body(new QWidget(this))
-    , m_layers(new QGridLayout(m_body))
+    , m_canvasSlot(new QVBoxLayout)
     , m_strokePanel(new StrokeWidthPanel(m_body))
     , m_toolBar(new PaintToolBar(this))
 {
@@ -53,13 +56,9 @@ PaintWidget::PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent)
         m_lineArt->setParent(this);
         m_lineArt->hide();
     }
+    m_back->setObjectName(QStringLiteral("back"));
     m_render->setObjectName(QStringLiteral("render"));
     m_save->setObjectName(QStringLiteral("saveDraft"));
-    if (Navigator::instance().canPop()) {
-        m_back = m_bar->addLeadingButton(Icons::arrowLeft, {});
-        m_back->setObjectName(QStringLiteral("back"));
-        connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
-    }
 
     // The screen holds the keyboard focus itself, so no button wears a focus frame at first.
     setFocusPolicy(Qt::StrongFocus);
@@ -69,9 +68,16 @@ PaintWidget::PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent)
     page.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));
     setPalette(page);
 
-    m_layers->setContentsMargins(0, 0, 0, 0);
-    m_layers->addWidget(m_strokePanel, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
-    m_layers->setRowStretch(0, 1);
+    // The stroke-width panel sits below the canvas, never over it, and keeps its room while it is
+    // hidden so the canvas does not jump when the mode changes.
+    QSizePolicy panelPolicy = m_strokePanel->sizePolicy();
+    panelPolicy.setRetainSizeWhenHidden(true);
+    m_strokePanel->setSizePolicy(panelPolicy);
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addLayout(m_canvasSlot, 1);
+    bodyLayout->addWidget(m_strokePanel, 0, Qt::AlignHCenter);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +86,7 @@ PaintWidget::PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent)
     layout->addWidget(m_body, 1);
     layout->addWidget(m_toolBar);
 
+    connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);
     connect(m_save, &QToolButton::clicked, this, &PaintWidget::saveImageToDraft);
     connect(m_toolBar, &PaintToolBar::undoPressed, this, &PaintWidget::undo);
@@ -115,16 +122,21 @@ void PaintWidget::installBackground(const QImage &image)
     if (!m_backgroundImage.isNull() || image.isNull())
         return;
     m_backgroundImage = image;
+    m_controller->setContentSize(QSizeF(contentWidth, contentWidth * image.height() / image.width()));
     m_controller->setBackground(scribbo::backgroundDrawable(image));
 
     m_canvas = new scribbo::Scribbo(m_controller.get(), m_lineArt, scribbo::Scribbo::_defaultBuilder);
     if (m_lineArt)
         m_lineArt->show();
     m_canvasArea = new CanvasArea(image.size(), m_canvas, m_body);
-    m_layers->addWidget(m_canvasArea, 0, 0);
-    m_strokePanel->raise();
-    m_renderCapture.bind(m_canvasArea);
-    m_draftCapture.bind(m_canvasArea->box());
+    m_canvasSlot->addWidget(m_canvasArea);
+}
+
+CanvasCapture::Canvas PaintWidget::captureCanvas() const
+{
+    const scribbo::PainterControllerValue &value = m_controller->value();
+    return {value.drawables(), value.background(), m_canvas ? m_controller->contentSize() : QSizeF(),
+            m_lineArt ? m_lineArt->image() : QImage()};
 }
 
 void PaintWidget::showState()
@@ -173,42 +185,52 @@ void PaintWidget::colorPickerDialog()
 
 void PaintWidget::saveImageToDraft()
 {
+    saveDraft({});
+}
+
+void PaintWidget::saveDraft(const std::function<void()> &written)
+{
     LoadingOverlay::showOverlay();
-    if (m_controller->value().drawables().isEmpty()) {
+    const CanvasCapture::Canvas canvas = captureCanvas();
+    if (canvas.drawables.isEmpty()) {
         AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("noChangeMessage")));
         LoadingOverlay::dismissOverlay();
         return;
     }
-    whenFinished(this, m_draftCapture.capture(), [this](QFuture<QByteArray> captured) { storeDraft(captured); });
+    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, written](QFuture<QByteArray> captured) {
+        if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
+            failSave(failure);
+            return;
+        }
+        storeDraft(captured.result(), saved, written);
+    });
 }
 
-void PaintWidget::storeDraft(QFuture<QByteArray> captured)
+void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written)
 {
-    if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
-        failSave(failure);
-        return;
-    }
-    const QByteArray png = captured.result();
     if (png.isEmpty()) {
-        // Nothing on screen to capture yet: a failed save, though nothing went wrong.
+        // No canvas to capture yet: a failed save, though nothing went wrong.
         AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
         LoadingOverlay::dismissOverlay();
         return;
     }
-    QFuture<void> written;
+    QFuture<void> stored;
     try {
-        written = DraftImageProvider::instance().saveDraftPicture(m_imageId, png);
+        stored = DraftImageProvider::instance().saveDraftPicture(m_imageId, png);
     } catch (const std::exception &error) {
         failSave(QString::fromUtf8(error.what()));
         return;
     }
-    whenFinished(this, written, [this](QFuture<void> done) {
+    whenFinished(this, stored, [this, saved, written](QFuture<void> done) {
         if (const QString failure = futureFailure(done); !failure.isEmpty()) {
             failSave(failure);
             return;
         }
+        m_savedDrawables = saved;
         AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
         LoadingOverlay::dismissOverlay();
+        if (written)
+            written();
     });
 }
 
@@ -221,26 +243,52 @@ void PaintWidget::failSave(const QString &failure)
 
 void PaintWidget::renderAndDisplayImage()
 {
-    Navigator::instance().showDialog(new RenderImageDialog(m_renderCapture.capture()));
+    Navigator::instance().showDialog(new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas())));
 }
 
 void PaintWidget::requestBack()
 {
-    if (m_controller->value().drawables().isEmpty())
+    const auto goHome = [] { Navigator::instance().offAndToNamed(homeRoute); };
+    if (!m_controller->value().drawables().isEmpty()) {
+        // Going home closes the dialog and leaves at once, also for "save", whose save completes
+        // over the home screen.
+        openLeaveDialog(goHome, [this, goHome] {
+            saveImageToDraft();
+            goHome();
+        });
+    } else if (Navigator::instance().canPop()) {
         Navigator::instance().back();
-    else
-        openLeaveDialog();
+    } else {
+        goHome();
+    }
 }
 
-void PaintWidget::openLeaveDialog()
+bool PaintWidget::hasUnsavedWork() const
+{
+    const scribbo::DrawableList drawables = m_controller->value().drawables();
+    return !drawables.isEmpty() && !(drawables == m_savedDrawables);
+}
+
+// The window closes only once the save is written; a failed save keeps it open.
+void PaintWidget::settleUnsavedWork(std::function<void()> close)
+{
+    openLeaveDialog(
+            [close] {
+                Navigator::instance().back();
+                close();
+            },
+            [this, close] {
+                Navigator::instance().back();
+                saveDraft(close);
+            });
+}
+
+void PaintWidget::openLeaveDialog(const std::function<void()> &discard, const std::function<void()> &save)
 {
     auto *dialog = new LeaveDialog;
     connect(dialog, &LeaveDialog::cancelPressed, this, [] { Navigator::instance().back(); });
-    connect(dialog, &LeaveDialog::discardPressed, this, [] { Navigator::instance().offAndToNamed(QStringLiteral("/home")); });
-    connect(dialog, &LeaveDialog::savePressed, this, [this] {
-        saveImageToDraft();
-        Navigator::instance().offAndToNamed(QStringLiteral("/home"));
-    });
+    connect(dialog, &LeaveDialog::discardPressed, this, discard);
+    connect(dialog, &LeaveDialog::savePressed, this, save);
     Navigator::instance().showDialog(dialog);
 }
 
@@ -263,14 +311,16 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);
 
-    // Escape is the back request; with a dialog open it closes the dialog instead.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (Navigator::instance().isDialogOpen())
-            Navigator::instance().back();
-        else
-            requestBack();
-    });
+    // Escape and Alt+Left are the back request; with a dialog open they close the dialog instead.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto *back = new QShortcut(keys, this);
+        connect(back, &QShortcut::activated, this, [this] {
+            if (Navigator::instance().isDialogOpen())
+                Navigator::instance().back();
+            else
+                requestBack();
+        });
+    }
 }
 
 void PaintWidget::retranslate()
@@ -278,6 +328,5 @@ void PaintWidget::retranslate()
     using PaintToolTips::Tool;
     m_render->setToolTip(PaintToolTips::text(Tool::render));
     m_save->setToolTip(PaintToolTips::text(Tool::saveDraft));
-    if (m_back)
-        m_back->setToolTip(PaintToolTips::text(Tool::back));
+    m_back->setToolTip(PaintToolTips::text(Tool::back));
 }

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "app/modules/widgets/widget_capture.h"
+#include "app/modules/widgets/canvas_capture.h"
+#include "framework/unsaved_work.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AppBar;
 class CanvasArea;
 class PaintToolBar;
-class QGridLayout;
+class PictureView;
 class QToolButton;
+class QVBoxLayout;
 class StrokeWidthPanel;
 
 namespace scribbo {
@@ -22,20 +25,31 @@ class Scribbo;
 
 // The paint screen: colors one picture with free-hand strokes under its line art. It owns its
 // painter controller; from its app bar the result is rendered into the render-and-save dialog or
-// stored as the draft of imageId. Leaving with strokes asks whether to save them.
-class PaintWidget : public QWidget
+// stored as the draft of imageId. Leaving with strokes, or closing the window with strokes not
+// saved since they last changed, asks whether to save them.
+//
+// The painting lives in content coordinates of a fixed size taken from the background picture,
+// which the canvas scales to fit the window; captures are rendered from the painting, so strokes
+// keep their place on the picture and stored pictures their size whatever the window does.
+class PaintWidget : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 public:
-    // Takes ownership of lineArt, the view laid over the painting.
-    PaintWidget(QWidget *lineArt, qint64 imageId, QWidget *parent = nullptr);
+    // Takes ownership of lineArt, the picture laid over the painting.
+    PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent = nullptr);
     ~PaintWidget() override;
+
+    // The painting's width in content coordinates: the canvas of a phone, so stroke widths keep
+    // the proportions they were chosen for.
+    static constexpr qreal contentWidth = 480;
 
     qint64 imageId() const { return m_imageId; }
     scribbo::PainterController &controller() const { return *m_controller; }
     // The canvas view, once the background picture is there; null before.
     scribbo::Scribbo *canvas() const { return m_canvas; }
     const QImage &backgroundImage() const { return m_backgroundImage; }
+    // What a capture started now would show; its content size is empty before the canvas exists.
+    CanvasCapture::Canvas captureCanvas() const;
 
     void toggleFreeStyleDraw();
     void toggleFreeStyleErase();
@@ -45,34 +59,40 @@ public:
     void colorPickerDialog();
     void saveImageToDraft();
     void renderAndDisplayImage();
-    // The back action of the app bar, the Escape key or the system: leaves at once without
-    // strokes, else asks through the leave dialog.
+    // The back action of the app bar, Escape or Alt+Left: asks through the leave dialog when there
+    // are strokes, else goes back, or home when nothing lies beneath.
     void requestBack();
+
+    bool hasUnsavedWork() const override;
+    void settleUnsavedWork(std::function<void()> close) override;
 
 private:
     void initBackground();
     void installBackground(const QImage &image);
-    void storeDraft(QFuture<QByteArray> captured);
+    // Saves the painting as the draft; then runs written once the row is stored.
+    void saveDraft(const std::function<void()> &written);
+    void storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written);
     void failSave(const QString &failure);
     void showState();
-    void openLeaveDialog();
+    // Asks "cancel", "discard" or "save"; cancel closes the dialog, the others run their action.
+    void openLeaveDialog(const std::function<void()> &discard, const std::function<void()> &save);
     void addShortcuts();
     void retranslate();
     bool acceptsShortcuts() const;
 
     const qint64 m_imageId;
     std::unique_ptr<scribbo::PainterController> m_controller;
-    QPointer<QWidget> m_lineArt;
+    QPointer<PictureView> m_lineArt;
     QImage m_backgroundImage;
-    WidgetCapture m_renderCapture;
-    WidgetCapture m_draftCapture;
+    // The drawables as the last successful save stored them.
+    scribbo::DrawableList m_savedDrawables;
 
     AppBar *m_bar;
-    QToolButton *m_back = nullptr;
+    QToolButton *m_back;
     QToolButton *m_render;
     QToolButton *m_save;
     QWidget *m_body;
-    QGridLayout *m_layers;
+    QVBoxLayout *m_canvasSlot;
     CanvasArea *m_canvasArea = nullptr;
     scribbo::Scribbo *m_canvas = nullptr;
     StrokeWidthPanel *m_strokePanel;

@@ -4,6 +4,7 @@
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
+#include "app/helper/image_helper.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
@@ -42,7 +43,9 @@ void DraftImageView::openDraft(qint64 id)
         if (draft.id != id)
             continue;
         const QByteArray png = DraftGrid::pictureBytes(draft);
-        Navigator::instance().to(QStringLiteral("PaintWidget"), [png, id] { return new PaintWidget(PictureView::fromBytes(png), id); });
+        Navigator::instance().to(QStringLiteral("PaintWidget"), [png, id] {
+            return new PaintWidget(PictureView::fromImage(ImageHelper::colorableDraft(QImage::fromData(png))), id);
+        });
         return;
     }
 }

@@ -1,0 +1,108 @@
+#include "app/modules/widgets/canvas_capture.h"
+
+#include "framework/picture_view.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QRectF contentRect(const CanvasCapture::Canvas &canvas)
+{
+    return {QPointF(0, 0), canvas.contentSize};
+}
+
+// Paints the canvas onto image, which has the capture's pixel size.
+void paintCanvas(QImage &image, const CanvasCapture::Canvas &canvas, const scribbo::BackgroundDrawablePtr &background)
+{
+    QPainter painter(&image);
+    painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
+    scribbo::Painter(background, canvas.drawables).paint(painter, canvas.contentSize);
+    if (!canvas.lineArt.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(PictureView::fittedRect(canvas.lineArt.size(), contentRect(canvas)), canvas.lineArt);
+    }
+}
+
+QImage blankPicture(const CanvasCapture::Canvas &canvas, const QColor &fill)
+{
+    QImage image(CanvasCapture::pixelSize(canvas.contentSize, canvas.lineArt.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+// A copy of canvas that this thread's later painting never touches.
+CanvasCapture::Canvas detached(const CanvasCapture::Canvas &canvas)
+{
+    CanvasCapture::Canvas copy = canvas;
+    copy.drawables = scribbo::detachedCopy(canvas.drawables);
+    return copy;
+}
+
+} // namespace
+
+QSize CanvasCapture::pixelSize(const QSizeF &contentSize, const QSize &lineArtSize)
+{
+    if (contentSize.isEmpty())
+        return {};
+    // A line art of the canvas's proportions, to the pixel, is typically a reopened draft: the
+    // capture keeps its size exactly, where recomputing it could drift by a pixel at every save.
+    if (!lineArtSize.isEmpty() && lineArtSize.width() >= minimumWidth
+        && std::max(lineArtSize.width(), lineArtSize.height()) <= largestSide) {
+        const qreal height = contentSize.height() * lineArtSize.width() / contentSize.width();
+        if (std::abs(height - lineArtSize.height()) <= 1)
+            return lineArtSize;
+    }
+    qreal scale = minimumWidth / contentSize.width();
+    if (!lineArtSize.isEmpty()) {
+        const QRectF lineArt = PictureView::fittedRect(lineArtSize, QRectF(QPointF(0, 0), contentSize));
+        scale = std::max(scale, lineArtSize.width() / lineArt.width());
+    }
+    scale = std::min(scale, largestSide / std::max(contentSize.width(), contentSize.height()));
+    return (contentSize * scale).toSize();
+}
+
+QImage CanvasCapture::draftPicture(const Canvas &canvas)
+{
+    if (canvas.contentSize.isEmpty())
+        return {};
+    QImage image = blankPicture(canvas, Qt::transparent);
+    paintCanvas(image, canvas, nullptr);
+    return image;
+}
+
+QImage CanvasCapture::renderedPicture(const Canvas &canvas)
+{
+    if (canvas.contentSize.isEmpty())
+        return {};
+    QImage image = blankPicture(canvas, Qt::white);
+    paintCanvas(image, canvas, canvas.background);
+    return image;
+}
+
+QFuture<QByteArray> CanvasCapture::draftPng(const Canvas &canvas)
+{
+    if (canvas.contentSize.isEmpty())
+        return QtFuture::makeReadyFuture(QByteArray());
+    return QtConcurrent::run([canvas = detached(canvas)] { return encodePng(draftPicture(canvas)); });
+}
+
+QFuture<QByteArray> CanvasCapture::renderedPng(const Canvas &canvas)
+{
+    if (canvas.contentSize.isEmpty())
+        return QtFuture::makeReadyFuture(QByteArray());
+    return QtConcurrent::run([canvas = detached(canvas)] { return encodePng(renderedPicture(canvas)); });
+}

@@ -1,7 +1,8 @@
-// One pointer move on a 1080 x 1350 canvas, end to end: the mouse event into the canvas, the
-// controller update and the repaint, with 10 to 5,000 finished strokes of 200 points already on
-// the canvas. BM_PointerMoveLiteral does the same work the literal way: it copies the stroke's
-// points and the whole drawable list at every move and repaints every stroke.
+// One pointer move on a 1080 x 1350 canvas showing a 480 x 600 painting (as the paint screen
+// fits its content into the window), end to end: the mouse event into the canvas, the controller
+// update and the repaint, with 10 to 5,000 finished strokes of 200 points already on the canvas.
+// BM_PointerMoveLiteral does the same work the literal way: it copies the stroke's points and the
+// whole drawable list at every move and repaints every stroke.
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
@@ -20,6 +21,8 @@ using namespace scribbo;
 namespace {
 
 constexpr QSize canvasSize(1080, 1350);
+constexpr QSizeF contentSize(480, 600);
+constexpr qreal fit = 1080.0 / 480.0;
 constexpr int pointsPerStroke = 200;
 
 QImage backgroundPicture()
@@ -32,9 +35,9 @@ QImage backgroundPicture()
 std::shared_ptr<const FreeStyleDrawable> randomStroke(QRandomGenerator &random)
 {
     QList<QPointF> points;
-    QPointF at(random.bounded(canvasSize.width()), random.bounded(canvasSize.height()));
+    QPointF at(random.bounded(int(contentSize.width())), random.bounded(int(contentSize.height())));
     for (int i = 0; i < pointsPerStroke; ++i) {
-        at += QPointF(random.bounded(-6, 7), random.bounded(-6, 7));
+        at += QPointF(random.bounded(-3, 4), random.bounded(-3, 4));
         points.append(at);
     }
     return std::make_shared<FreeStyleDrawable>(PointList(points), qRgba(random.bounded(256), 90, 200, 255), 5.0);
@@ -61,7 +64,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        m_points = { event->position() };
+        m_points = { event->position() / fit };
         m_drawables.append(std::make_shared<FreeStyleDrawable>(PointList(m_points), 0xFF0284C7, 5.0));
         update();
     }
@@ -69,7 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override
     {
         QList<QPointF> points = m_points;
-        points.append(event->position());
+        points.append(event->position() / fit);
         m_points = points;
         QList<DrawablePtr> drawables = m_drawables;
         drawables.last() = std::make_shared<FreeStyleDrawable>(PointList(points), 0xFF0284C7, 5.0);
@@ -81,14 +84,17 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter canvas(this);
-        m_background->draw(canvas, QSizeF(size()));
+        canvas.scale(fit, fit);
+        m_background->draw(canvas, contentSize);
+        canvas.resetTransform();
         QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
         layer.setDevicePixelRatio(devicePixelRatio());
         layer.fill(Qt::transparent);
         {
             QPainter layerPainter(&layer);
+            layerPainter.scale(fit, fit);
             for (const DrawablePtr &drawable : m_drawables)
-                drawable->draw(layerPainter, QSizeF(size()));
+                drawable->draw(layerPainter, contentSize);
         }
         canvas.drawImage(QPointF(0, 0), layer);
     }
@@ -137,6 +143,7 @@ void BM_PointerMove(benchmark::State &state)
             PainterSettings(FreeStyleSettings(FreeStyleMode::draw, 0xFF0284C7, 5.0), ObjectSettings(),
                             TextSettings(), ShapeSettings(), ScaleSettings(true, 1.0, 5.0))));
     controller->setBackground(backgroundDrawable(backgroundPicture()));
+    controller->setContentSize(contentSize);
     for (int i = 0; i < state.range(0); ++i)
         controller->addDrawables({ randomStroke(random) });
     Scribbo view(controller.get(), nullptr);
@@ -184,7 +191,7 @@ public:
         const auto ratio = [this](const std::string &a, const std::string &b) {
             return m_times.count(a) && m_times.count(b) && m_times.at(b) > 0 ? m_times.at(a) / m_times.at(b) : 0.0;
         };
-        std::printf("\nmove at 5000 strokes / move at 10 strokes:            %.2f (target <= 2)\n",
+        std::printf("\nmove at 5000 strokes / move at 10 strokes:            %.2f (target <= 1.2)\n",
                     ratio("BM_PointerMove/5000", "BM_PointerMove/10"));
         for (const char *strokes : { "10", "100", "1000", "5000" }) {
             std::printf("literal / cached move at %4s strokes:                 %.1f%s\n", strokes,

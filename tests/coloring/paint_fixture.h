@@ -15,6 +15,7 @@
 #include "services/sqlite/host_sqlite_service.h"
 
 #include <scribbo.h>
+#include <views/widgets/content_fit.h>
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
 
@@ -159,6 +160,25 @@ inline void drawStroke(PaintWidget *paint, QPointF from = {0.2, 0.3}, QPointF to
     for (int step = 1; step <= 8; ++step)
         QTest::mouseMove(input, at(from + (to - from) * step / 8.0));
     QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, at(to));
+    QCoreApplication::processEvents();
+}
+
+// Where a point of the painting's content coordinates is shown, in the input layer's coordinates.
+inline QPoint shownAt(PaintWidget *paint, QPointF content)
+{
+    return scribbo::contentToView(paint->controller(), inputOf(paint)->size()).map(content).toPoint();
+}
+
+// A stroke of real mouse events through points given in content coordinates, eight moves a leg.
+inline void drawContentStroke(PaintWidget *paint, const QList<QPointF> &points)
+{
+    QWidget *input = inputOf(paint);
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, shownAt(paint, points.first()));
+    for (qsizetype leg = 1; leg < points.size(); ++leg) {
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(input, shownAt(paint, points.at(leg - 1) + (points.at(leg) - points.at(leg - 1)) * step / 8.0));
+    }
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, shownAt(paint, points.last()));
     QCoreApplication::processEvents();
 }
 

@@ -67,6 +67,7 @@ private slots:
     void leaveDialogChoices();
     void escapeAsksAndClosesTheLeaveDialog();
     void eraseTwiceEndsInNoneAndHidesThePanel();
+    void strokeWidthPanelNeverCoversTheCanvas();
     void undoAndRedoFollowEveryChange();
     void keyboardUndoRedo();
     void strokeWidthTakesOnlyEvenSteps();
@@ -220,20 +221,30 @@ void TestPaintScreen::storageFailureIsLoggedAndReported()
 void TestPaintScreen::backWithoutStrokes_data()
 {
     QTest::addColumn<bool>("beneath");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("routesAfter");
-    QTest::newRow("only route: home in its place") << false << QStringList{"/home"};
-    QTest::newRow("screen beneath: pops") << true << QStringList{"/home"};
+    for (const char *how : {"arrow", "Escape", "Alt+Left"}) {
+        QTest::addRow("only route, %s: home in its place", how) << false << how << QStringList{"/home"};
+        QTest::addRow("screen beneath, %s: pops", how) << true << how << QStringList{"/home"};
+    }
 }
 
 void TestPaintScreen::backWithoutStrokes()
 {
     QFETCH(bool, beneath);
+    QFETCH(QString, how);
     QFETCH(QStringList, routesAfter);
     PaintWidget *paint = m_fixture->openPaintScreen(beneath);
     QVERIFY(paint);
-    click(button(paint, QStringLiteral("back")));
-    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
-    QCOMPARE(Navigator::instance().routeNames(), routesAfter);
+    QVERIFY(m_fixture->activate());
+    if (how == QLatin1String("arrow"))
+        click(button(paint, QStringLiteral("back")));
+    else if (how == QLatin1String("Escape"))
+        QTest::keyClick(paint, Qt::Key_Escape);
+    else
+        QTest::keyClick(paint, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(Navigator::instance().routeNames(), routesAfter);
+    QVERIFY(!Navigator::instance().hasPendingOperations());
     QVERIFY(!Navigator::instance().isDialogOpen());
 }
 
@@ -316,6 +327,31 @@ void TestPaintScreen::eraseTwiceEndsInNoneAndHidesThePanel()
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
 }
 
+void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    QWidget &shell = m_fixture->frame.shell();
+    const auto inShell = [&shell](QWidget *widget) { return QRect(widget->mapTo(&shell, QPoint(0, 0)), widget->size()); };
+    for (const QSize window : {QSize(480, 860), QSize(1400, 1000), QSize(900, 500)}) {
+        shell.resize(window);
+        QTRY_COMPARE(shell.size(), window);
+        QCoreApplication::processEvents();
+        const QRect canvas = inShell(paint->canvas());
+        QVERIFY(panel->isVisible());
+        QVERIFY2(!inShell(panel).intersects(canvas), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+        QVERIFY(!inShell(button(paint, QStringLiteral("undo"))).intersects(canvas));
+        // Hiding the panel (mode none) leaves the canvas where it was.
+        click(button(paint, QStringLiteral("erase")));
+        click(button(paint, QStringLiteral("erase")));
+        QCoreApplication::processEvents();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(inShell(paint->canvas()), canvas);
+        click(button(paint, QStringLiteral("draw")));
+    }
+}
+
 void TestPaintScreen::undoAndRedoFollowEveryChange()
 {
     PaintWidget *paint = m_fixture->openPaintScreen();
@@ -327,6 +363,15 @@ void TestPaintScreen::undoAndRedoFollowEveryChange()
             && paint->controller().canRedo() == canRedo;
     };
     QVERIFY(expect(false, false));
+    // A click without movement is a dot: one undoable step on a fresh canvas.
+    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QVERIFY(expect(true, false));
+    click(undo);
+    QVERIFY(expect(false, true));
+    // A dot after an undo drops what could have been redone.
+    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QVERIFY(expect(true, false));
+    click(undo);
     drawStroke(paint);
     QVERIFY(expect(true, false));
     drawStroke(paint, {0.3, 0.1}, {0.3, 0.9});

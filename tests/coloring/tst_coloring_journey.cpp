@@ -13,6 +13,7 @@
 
 #include <views/widgets/zoom_container.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QGuiApplication>
@@ -109,8 +110,10 @@ private slots:
 
     void colorSaveReopenColorRenderAtAnyWindowSize();
     void strokeStaysOverTheLineArtAtAnyWindowSize();
+    void opaqueDraftOfTheEarlierCapturesCanBeColoredFurther();
     void closingTheWindowWithUnsavedStrokesAsks_data();
     void closingTheWindowWithUnsavedStrokesAsks();
+    void closingTheWindowWaitsForADraftBeingWritten();
     void closingTheWindowWithNothingUnsavedDoesNotAsk_data();
     void closingTheWindowWithNothingUnsavedDoesNotAsk();
 
@@ -291,6 +294,48 @@ void TestColoringJourney::strokeStaysOverTheLineArtAtAnyWindowSize()
     }
 }
 
+// Drafts stored before captures left the paper out are opaque and sized after the window they
+// were saved in: white paper, a blue patch and a black line.
+void TestColoringJourney::opaqueDraftOfTheEarlierCapturesCanBeColoredFurther()
+{
+    QImage old(456, 570, QImage::Format_RGB32);
+    old.fill(Qt::white);
+    {
+        QPainter painter(&old);
+        painter.fillRect(QRect(50, 50, 100, 100), QColor::fromRgb(blue));
+        painter.fillRect(QRect(0, 400, 456, 8), Qt::black);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    old.save(&buffer, "PNG");
+    QVERIFY(finished(DraftImageProvider::instance().saveDraftPicture(12, png)));
+
+    PaintWidget *paint = reopenDraft(12);
+    QVERIFY(paint);
+    scribbo::setFreeStyleColor(paint->controller(), red);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
+    // Across the old paper, the black line and the blue patch.
+    drawContentStroke(paint, {{40, 300}, {440, 300}});
+    drawContentStroke(paint, {{100, 20}, {100, 200}});
+    QWidget &shell = m_fixture->frame.shell();
+    const QImage screen = screenOf(shell);
+    const auto onScreen = [&](QPointF content) { return screen.pixel(paint->canvas()->mapTo(&shell, shownAt(paint, content))); };
+    QCOMPARE(onScreen({240, 300}), red);
+    // The old strokes stay on top of the new ones.
+    QCOMPARE(onScreen({100, 100}), blue);
+
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    const QImage saved = draftPicture(m_fixture->drafts().first());
+    QCOMPARE(saved.size(), QSize(1080, 1350));
+    QCOMPARE(saved.pixel(inPicture(saved, {240, 300})), red);
+    QCOMPARE(saved.pixel(inPicture(saved, {100, 100})), blue);
+    QVERIFY(isDark(saved.pixel(inPicture(saved, {240, 424}))));
+    QCOMPARE(qAlpha(saved.pixel(inPicture(saved, {300, 550}))), 0);
+}
+
 void TestColoringJourney::closingTheWindowWithUnsavedStrokesAsks_data()
 {
     QTest::addColumn<QString>("choice");
@@ -332,6 +377,24 @@ void TestColoringJourney::closingTheWindowWithUnsavedStrokesAsks()
     QCOMPARE(m_fixture->drafts().size(), draftsAfter);
     // Whatever happened, the strokes are as they were.
     QCOMPARE(paint->controller().value().drawables().size(), 1);
+}
+
+// Leaving through "save" opens home at once while the draft is still being written; a close
+// asked for then waits for the row.
+void TestColoringJourney::closingTheWindowWaitsForADraftBeingWritten()
+{
+    QWidget &shell = m_fixture->frame.shell();
+    PaintWidget *paint = openPicture(10);
+    QVERIFY(paint);
+    drawStroke(paint);
+    click(button(paint, QStringLiteral("back")));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
+    click(button(topDialog(), QStringLiteral("save")));
+    QVERIFY(!shell.close());
+    QVERIFY(shell.isVisible());
+    QTRY_VERIFY(!shell.isVisible());
+    QCOMPARE(m_fixture->drafts().size(), 1);
+    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
 }
 
 void TestColoringJourney::closingTheWindowWithNothingUnsavedDoesNotAsk_data()

@@ -4,6 +4,7 @@
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
+#include "framework/pending_work.h"
 #include "framework/unsaved_work.h"
 
 #include <QEvent>
@@ -68,6 +69,18 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
 
 bool AppShell::mayClose()
 {
+    // Work still being written keeps the window open; the close is asked again once it is done.
+    PendingWork &pending = PendingWork::instance();
+    if (!pending.isEmpty()) {
+        if (!std::exchange(m_closeWaitsForWork, true)) {
+            connect(&pending, &PendingWork::finished, this, [this] {
+                m_closeWaitsForWork = false;
+                if (m_watchedWindow)
+                    m_watchedWindow->close();
+            }, Qt::SingleShotConnection);
+        }
+        return false;
+    }
     if (std::exchange(m_closeSettled, false))
         return true;
     auto *work = dynamic_cast<UnsavedWork *>(Navigator::instance().currentPage());

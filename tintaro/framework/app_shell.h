@@ -9,7 +9,8 @@ class LoadingOverlay;
 
 // The window's content: the screen of the top route, with the dialog layer, the notices and the
 // loading overlay above it, in that order from bottom to top. It watches its window: a close
-// request waits while the screen on top settles unsaved work with the user.
+// request waits for work still being written, and while the screen on top settles unsaved work
+// with the user.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -39,4 +40,5 @@ private:
     QPointer<QWidget> m_watchedWindow;
     // Set once the screen on top has settled its work, so the close it then asks for goes through.
     bool m_closeSettled = false;
+    bool m_closeWaitsForWork = false;
 };

@@ -16,6 +16,7 @@
 #include "framework/loading_overlay.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/pending_work.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
 #include "framework/when_finished.h"
@@ -197,16 +198,19 @@ void PaintWidget::saveDraft(const std::function<void()> &written)
         LoadingOverlay::dismissOverlay();
         return;
     }
-    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, written](QFuture<QByteArray> captured) {
+    // The window does not close before the draft is written.
+    const PendingWork::Token pending = PendingWork::instance().begin();
+    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, written, pending](QFuture<QByteArray> captured) {
         if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
             failSave(failure);
             return;
         }
-        storeDraft(captured.result(), saved, written);
+        storeDraft(captured.result(), saved, written, pending);
     });
 }
 
-void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written)
+void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written,
+                             const PendingWork::Token &pending)
 {
     if (png.isEmpty()) {
         // No canvas to capture yet: a failed save, though nothing went wrong.
@@ -221,7 +225,7 @@ void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList 
         failSave(QString::fromUtf8(error.what()));
         return;
     }
-    whenFinished(this, stored, [this, saved, written](QFuture<void> done) {
+    whenFinished(this, stored, [this, saved, written, pending](QFuture<void> done) {
         if (const QString failure = futureFailure(done); !failure.isEmpty()) {
             failSave(failure);
             return;

@@ -198,19 +198,22 @@ void PaintWidget::saveDraft(const std::function<void()> &written)
         LoadingOverlay::dismissOverlay();
         return;
     }
-    // The window does not close before the draft is written.
-    const PendingWork::Token pending = PendingWork::instance().begin();
-    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, written, pending](QFuture<QByteArray> captured) {
+    // The window does not close before the save has ended: the token goes with the last copy of
+    // the continuation.
+    const std::function<void()> done = [written, pending = PendingWork::instance().begin()] {
+        if (written)
+            written();
+    };
+    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, done](QFuture<QByteArray> captured) {
         if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
             failSave(failure);
             return;
         }
-        storeDraft(captured.result(), saved, written, pending);
+        storeDraft(captured.result(), saved, done);
     });
 }
 
-void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written,
-                             const PendingWork::Token &pending)
+void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written)
 {
     if (png.isEmpty()) {
         // No canvas to capture yet: a failed save, though nothing went wrong.
@@ -225,7 +228,7 @@ void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList 
         failSave(QString::fromUtf8(error.what()));
         return;
     }
-    whenFinished(this, stored, [this, saved, written, pending](QFuture<void> done) {
+    whenFinished(this, stored, [this, saved, written](QFuture<void> done) {
         if (const QString failure = futureFailure(done); !failure.isEmpty()) {
             failSave(failure);
             return;
@@ -233,8 +236,7 @@ void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList 
         m_savedDrawables = saved;
         AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
         LoadingOverlay::dismissOverlay();
-        if (written)
-            written();
+        written();
     });
 }
 

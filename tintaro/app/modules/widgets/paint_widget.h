@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/modules/widgets/canvas_capture.h"
-#include "framework/pending_work.h"
 #include "framework/unsaved_work.h"
 
 #include <QImage>
@@ -72,8 +71,7 @@ private:
     void installBackground(const QImage &image);
     // Saves the painting as the draft; then runs written once the row is stored.
     void saveDraft(const std::function<void()> &written);
-    void storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written,
-                    const PendingWork::Token &pending);
+    void storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written);
     void failSave(const QString &failure);
     void showState();
     // Asks "cancel", "discard" or "save"; cancel closes the dialog, the others run their action.

@@ -94,6 +94,8 @@ private slots:
 
     void theBarRestsAtTheBottomOfTheWindow()
     {
+        // Long enough on screen that a busy machine cannot see it gone before it has rested.
+        NoticeQueue::instance().setTiming({10, 60000});
         AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
         NoticeBar *bar = NoticeQueue::instance().currentBar();
         QVERIFY(bar);

@@ -1,5 +1,6 @@
-// Renders the paint screen with a few strokes, its colour picker, the render dialog, the leave
-// dialog and the drafts screen to PNG files: coloring_screenshots <output folder>
+// Renders the paint screen with a few strokes, its colour picker, the render dialog (in a phone-sized
+// and a large window), the leave dialog and the drafts screen to PNG files:
+// coloring_screenshots <output folder>
 #include "paint_fixture.h"
 
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
@@ -122,6 +123,14 @@ int main(int argc, char **argv)
         return 1;
     QTest::qWait(50);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/render.png")))
+        return 1;
+    // The same dialog in a large window, where the picture grows with it.
+    fixture.frame.shell().resize(1400, 1000);
+    if (!QTest::qWaitFor([] { return topDialog()->height() > 860; })
+        || !save(fixture.frame.shell(), folder + QStringLiteral("/render-large.png")))
+        return 1;
+    fixture.frame.shell().resize(480, 860);
+    if (!QTest::qWaitFor([] { return topDialog()->height() < 860; }))
         return 1;
     Navigator::instance().back();
     if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))

@@ -84,6 +84,10 @@ private slots:
     void answerWithoutSuccessFails();
     void zoomStaysBetweenFittedAndTenTimes();
     void closeButtonClosesTheDialog();
+    void pictureFillsTheRoomOfTheWindow_data();
+    void pictureFillsTheRoomOfTheWindow();
+    void aResizedWindowRegrowsThePicture();
+    void waitingAndNotFoundStaySmallInALargeWindow();
 
 private:
     RenderImageDialog *open(QFuture<QByteArray> capture)
@@ -93,12 +97,33 @@ private:
         return dialog;
     }
 
-    DownloadButton *openPicture()
+    DownloadButton *openPicture(const QSize &size = {120, 150})
     {
-        RenderImageDialog *dialog = open(QtFuture::makeReadyFuture(pngOf({120, 150})));
+        RenderImageDialog *dialog = open(QtFuture::makeReadyFuture(pngOf(size)));
         if (!QTest::qWaitFor([dialog] { return dialog->state() == RenderImageDialog::State::picture; }))
             return nullptr;
         return dialog->findChild<DownloadButton *>();
+    }
+
+    // Whether the open render dialog shows its picture as large as the window allows: fitted into
+    // the room the dialog frame gives (the window less its margins of 24) less what the card puts
+    // around the picture, with the card closely around it, inside the window.
+    bool fillsTheRoom(QString &why)
+    {
+        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+        auto *picture = dialog->findChild<PictureZoomView *>();
+        const QSize room = m_fixture->frame.shell().size().shrunkBy({24, 24, 24, 24});
+        const QSize chrome = dialog->size() - picture->size();
+        const QSizeF expected = QSizeF(picture->image().size()).scaled(QSizeF(room - chrome), Qt::KeepAspectRatio);
+        const QRectF shown = picture->pictureRect();
+        const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 2; };
+        why = QStringLiteral("window %1x%2, card %3x%4, view %5x%6, picture %7x%8, expected %9x%10")
+                  .arg(m_fixture->frame.shell().width()).arg(m_fixture->frame.shell().height())
+                  .arg(dialog->width()).arg(dialog->height()).arg(picture->width()).arg(picture->height())
+                  .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+        return near(shown.width(), expected.width()) && near(shown.height(), expected.height())
+               && near(shown.width(), picture->width()) && near(shown.height(), picture->height())
+               && m_fixture->frame.shell().rect().contains(dialog->geometry());
     }
 
     std::unique_ptr<PaintFixture> m_fixture;
@@ -276,6 +301,74 @@ void TestRenderImageDialog::closeButtonClosesTheDialog()
     auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
     click(button(dialog, QStringLiteral("close")));
     QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+}
+
+void TestRenderImageDialog::pictureFillsTheRoomOfTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("image");
+    // Whether the room's width limits the picture (else its height does).
+    QTest::addColumn<bool>("widthBound");
+    QTest::newRow("phone, upright picture") << QSize(480, 860) << QSize(120, 150) << true;
+    QTest::newRow("phone, wide picture") << QSize(480, 860) << QSize(400, 200) << true;
+    QTest::newRow("large, upright picture") << QSize(1400, 1000) << QSize(120, 150) << false;
+    QTest::newRow("large, wide picture") << QSize(1400, 1000) << QSize(400, 200) << true;
+    QTest::newRow("low, wide picture") << QSize(1400, 600) << QSize(1600, 900) << false;
+}
+
+void TestRenderImageDialog::pictureFillsTheRoomOfTheWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(QSize, image);
+    QFETCH(bool, widthBound);
+    m_fixture->frame.shell().resize(window);
+    QVERIFY(openPicture(image));
+    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QString why;
+    QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
+    const QSize room = window.shrunkBy({24, 24, 24, 24});
+    // The card takes the whole room in the picture's limiting direction, and no more than it needs
+    // in the other.
+    if (widthBound) {
+        QCOMPARE(dialog->width(), room.width());
+        QVERIFY2(dialog->height() < room.height() - 100, qPrintable(why));
+    } else {
+        QCOMPARE(dialog->height(), room.height());
+        QVERIFY2(dialog->width() < room.width() - 20, qPrintable(why));
+    }
+    QVERIFY(dialog->findChild<DownloadButton *>()->isVisible());
+}
+
+void TestRenderImageDialog::aResizedWindowRegrowsThePicture()
+{
+    QVERIFY(openPicture());
+    auto *picture = qobject_cast<RenderImageDialog *>(topDialog())->findChild<PictureZoomView *>();
+    QString why;
+    QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
+    const QSizeF phone = picture->pictureRect().size();
+
+    m_fixture->frame.shell().resize(1400, 1000);
+    QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
+    QVERIFY2(picture->pictureRect().height() > phone.height() + 200, qPrintable(why));
+
+    m_fixture->frame.shell().resize(480, 860);
+    QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
+    QCOMPARE(picture->pictureRect().size(), phone);
+}
+
+void TestRenderImageDialog::waitingAndNotFoundStaySmallInALargeWindow()
+{
+    m_fixture->frame.shell().resize(1400, 1000);
+    QPromise<QByteArray> capture;
+    capture.start();
+    RenderImageDialog *dialog = open(capture.future());
+    const auto small = [dialog] { return dialog->width() <= 320 && dialog->height() <= 200 && dialog->isVisible(); };
+    QTRY_VERIFY(small());
+    capture.addResult(QByteArray());
+    capture.finish();
+    QTRY_COMPARE(dialog->state(), RenderImageDialog::State::notFound);
+    QTRY_VERIFY(dialog->findChild<QLabel *>(QStringLiteral("imgNotFound"))->isVisible());
+    QVERIFY2(small(), qPrintable(QStringLiteral("%1x%2").arg(dialog->width()).arg(dialog->height())));
 }
 
 QTEST_MAIN(TestRenderImageDialog)

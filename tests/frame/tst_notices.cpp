@@ -7,10 +7,63 @@
 #include "framework/notice_queue.h"
 #include "platform/service_registry.h"
 
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ConnectionType = Connectivity::ConnectionType;
+
+namespace {
+// A screen built as the paint screen is: a working area filling it (a button, to see where clicks
+// land) above a stroke panel and a tool bar that notices keep clear of.
+struct WorkingScreen
+{
+    explicit WorkingScreen(AppShell &shell)
+        : page(new QWidget)
+        , workArea(new QPushButton(page))
+        , panel(new QWidget(page))
+        , toolBar(new QWidget(page))
+    {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(workArea, 1);
+        layout->addWidget(panel);
+        layout->addWidget(toolBar);
+        workArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        panel->setFixedHeight(56);
+        toolBar->setFixedHeight(64);
+        shell.routeArea()->addWidget(page);
+        shell.routeArea()->setCurrentWidget(page);
+        NoticeQueue::instance().keepClearOf(panel);
+        NoticeQueue::instance().keepClearOf(toolBar);
+    }
+
+    QRect inShell(const QWidget *widget) const
+    {
+        return {widget->mapTo(page->window(), QPoint()), widget->size()};
+    }
+
+    QWidget *page;
+    QPushButton *workArea;
+    QPointer<QWidget> panel;
+    QPointer<QWidget> toolBar;
+};
+
+// A drag across half the bar through the window, as the pointer would make it.
+void swipe(AppShell &shell, NoticeBar *bar)
+{
+    const QPoint start = bar->geometry().center();
+    const QPoint end = start + QPoint(bar->width() / 2, 0);
+    QTest::mousePress(shell.windowHandle(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(shell.windowHandle(), end);
+    QTest::mouseRelease(shell.windowHandle(), Qt::LeftButton, {}, end);
+}
+} // namespace
 
 class NoticesTest : public QObject
 {
@@ -41,6 +94,8 @@ private slots:
 
     void theBarRestsAtTheBottomOfTheWindow()
     {
+        // Long enough on screen that a busy machine cannot see it gone before it has rested.
+        NoticeQueue::instance().setTiming({10, 60000});
         AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
         NoticeBar *bar = NoticeQueue::instance().currentBar();
         QVERIFY(bar);
@@ -80,6 +135,114 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(queue.current()->message, QStringLiteral("stay"));
         QCOMPARE(bar->pos(), bar->restingPosition());
+    }
+
+    void aNoticeRestsAboveTheWidgetsItKeepsClearOf_data()
+    {
+        QTest::addColumn<bool>("panelShown");
+        QTest::newRow("stroke panel and tool bar") << true;
+        QTest::newRow("tool bar alone") << false;
+    }
+
+    void aNoticeRestsAboveTheWidgetsItKeepsClearOf()
+    {
+        QFETCH(bool, panelShown);
+        NoticeQueue &queue = NoticeQueue::instance();
+        queue.setTiming({10, 60000});
+        WorkingScreen screen(m_frame->shell());
+        screen.panel->setVisible(panelShown);
+        QSignalSpy clicked(screen.workArea, &QPushButton::clicked);
+
+        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        NoticeBar *bar = queue.currentBar();
+        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        const QRect below = screen.inShell(panelShown ? screen.panel : screen.toolBar);
+        QVERIFY(!bar->geometry().intersects(below));
+        QVERIFY(!bar->geometry().intersects(screen.inShell(screen.toolBar)));
+        // Just above, not at the top of the window.
+        QVERIFY2(below.top() - bar->geometry().bottom() < 30, qPrintable(QString::number(bar->geometry().bottom())));
+
+        // The bar lies over the working area, which still takes the click.
+        const QPoint onBar = bar->geometry().center();
+        QVERIFY(screen.inShell(screen.workArea).contains(onBar));
+        QTest::mouseClick(m_frame->shell().windowHandle(), Qt::LeftButton, {}, onBar);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(queue.current()->message, QStringLiteral("Saved"));
+    }
+
+    void aNoticeRestsAtTheBottomWhenNoKeptClearWidgetShows_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("whileResting");
+        QTest::newRow("hidden before") << false << false;
+        QTest::newRow("deleted before") << true << false;
+        QTest::newRow("hidden while resting") << false << true;
+        QTest::newRow("deleted while resting") << true << true;
+    }
+
+    void aNoticeRestsAtTheBottomWhenNoKeptClearWidgetShows()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, whileResting);
+        NoticeQueue &queue = NoticeQueue::instance();
+        queue.setTiming({10, 60000});
+        WorkingScreen screen(m_frame->shell());
+        const auto takeAway = [&] {
+            for (QWidget *widget : {screen.panel.data(), screen.toolBar.data()}) {
+                if (deleted)
+                    delete widget;
+                else
+                    widget->hide();
+            }
+        };
+        if (!whileResting)
+            takeAway();
+        AppSnackBarUtil::errorSnackBar(QStringLiteral("swipe me"));
+        AppSnackBarUtil::errorSnackBar(QStringLiteral("next"));
+        NoticeBar *bar = queue.currentBar();
+        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        if (whileResting) {
+            QVERIFY(bar->geometry().bottom() < m_frame->shell().height() - 100);
+            takeAway();
+        }
+
+        QTRY_VERIFY(bar->geometry().bottom() > m_frame->shell().height() - 40);
+        QVERIFY(bar->geometry().bottom() < m_frame->shell().height());
+        swipe(m_frame->shell(), bar);
+        QTRY_COMPARE(queue.current()->message, QStringLiteral("next"));
+    }
+
+    void aResizedWindowKeepsTheNoticeAboveTheToolBar_data()
+    {
+        QTest::addColumn<int>("slideMs");
+        QTest::newRow("while resting") << 10;
+        QTest::newRow("while sliding in") << 400;
+    }
+
+    void aResizedWindowKeepsTheNoticeAboveTheToolBar()
+    {
+        QFETCH(int, slideMs);
+        NoticeQueue &queue = NoticeQueue::instance();
+        queue.setTiming({slideMs, 60000});
+        WorkingScreen screen(m_frame->shell());
+        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        NoticeBar *bar = queue.currentBar();
+        // A slide's animation goes away once it has ended.
+        const auto slid = [bar] { return !bar->findChild<QPropertyAnimation *>(); };
+        if (slideMs == 10)
+            QTRY_VERIFY(slid());
+        else
+            QVERIFY(!slid());
+
+        m_frame->shell().resize(900, 620);
+        QTRY_COMPARE(screen.page->size(), QSize(900, 620));
+        QTRY_VERIFY(slid());
+        QCOMPARE(bar->pos(), bar->restingPosition());
+        const QRect panel = screen.inShell(screen.panel);
+        QCOMPARE(panel.bottom(), 620 - 64 - 1);
+        QVERIFY(!bar->geometry().intersects(panel));
+        QVERIFY(panel.top() - bar->geometry().bottom() < 30);
+        QCOMPARE(bar->geometry().center().x(), m_frame->shell().rect().center().x());
     }
 
     void checksWhileOfflineShowOneNetworkNotice()

@@ -42,13 +42,22 @@ void DialogFrame::resizeEvent(QResizeEvent *)
     placeContent();
 }
 
+QSize DialogFrame::wantedSize(const QSize &room) const
+{
+    if (const auto *sizing = dynamic_cast<const DialogSizing *>(m_content)) {
+        if (const std::optional<QSize> chosen = sizing->sizeFor(room))
+            return *chosen;
+    }
+    QSize wanted = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    if (m_content->hasHeightForWidth())
+        wanted.setHeight(m_content->heightForWidth(qMin(wanted.width(), room.width())));
+    return wanted;
+}
+
 void DialogFrame::placeContent()
 {
     const QSize available = size().shrunkBy({dialogMargin, dialogMargin, dialogMargin, dialogMargin});
-    QSize wanted = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
-    if (m_content->hasHeightForWidth())
-        wanted.setHeight(m_content->heightForWidth(qMin(wanted.width(), available.width())));
-    const QSize contentSize = wanted.boundedTo(available).expandedTo(m_content->minimumSize());
+    const QSize contentSize = wantedSize(available).boundedTo(available).expandedTo(m_content->minimumSize());
     QRect area({0, 0}, contentSize);
     area.moveCenter(rect().center());
     m_content->setGeometry(area);

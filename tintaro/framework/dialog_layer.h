@@ -4,6 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+// Implemented by dialog content that sizes itself for the room it gets (a picture that grows with
+// the window) instead of by its size hint.
+class DialogSizing
+{
+public:
+    virtual ~DialogSizing() = default;
+    // The size to take in room (the window less the dialog's margins), or nothing to be sized by
+    // its hints as other content is. The frame keeps the size within room either way.
+    virtual std::optional<QSize> sizeFor(const QSize &room) const = 0;
+};
+
 // Modal dialogs inside the window: each one sits centred over a dimmed backdrop that covers the
 // screen below it and takes its input. A tap on the backdrop closes a dismissible dialog.
 class DialogFrame : public QWidget
@@ -26,6 +39,7 @@ protected:
 
 private:
     void placeContent();
+    QSize wantedSize(const QSize &room) const;
 
     QWidget *m_content;
     bool m_barrierDismissible;

@@ -50,7 +50,13 @@ void NoticeBar::fitToHost()
 QPoint NoticeBar::restingPosition() const
 {
     const QWidget *host = parentWidget();
-    return {(host->width() - width()) / 2, host->height() - height() - margin};
+    return {(host->width() - width()) / 2, m_floor.value_or(host->height()) - height() - margin};
+}
+
+void NoticeBar::restAbove(std::optional<int> floor)
+{
+    m_floor = floor;
+    setAttribute(Qt::WA_TransparentForMouseEvents, floor.has_value());
 }
 
 QPoint NoticeBar::hiddenPosition() const

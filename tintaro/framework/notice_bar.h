@@ -8,7 +8,7 @@
 class QLabel;
 
 // The floating bar of one notice: icon and message on the notice's colour. Dragging it sideways
-// past a third of its width swipes it away.
+// past a third of its width swipes it away, unless it rests above a floor (see restAbove).
 class NoticeBar : public QWidget
 {
     Q_OBJECT
@@ -21,6 +21,9 @@ public:
     QPoint restingPosition() const;
     QPoint hiddenPosition() const;
     void fitToHost();
+    // Rests the bar just above floor (a height in the host) instead of at the host's bottom; there
+    // it lies over the screen's working area, so pointer input goes through it. Nothing: the bottom.
+    void restAbove(std::optional<int> floor);
 
 signals:
     void swipedAway();
@@ -34,6 +37,7 @@ protected:
 private:
     QColor m_background;
     QLabel *m_text;
+    std::optional<int> m_floor;
     std::optional<QPointF> m_dragStart;
     QPoint m_positionAtPress;
 };

@@ -3,6 +3,7 @@
 #include "framework/notice_bar.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -15,6 +16,45 @@ NoticeQueue &NoticeQueue::instance()
 void NoticeQueue::setHost(QWidget *host)
 {
     m_host = host;
+}
+
+void NoticeQueue::keepClearOf(QWidget *widget)
+{
+    m_keepClear.removeIf([](const QPointer<QWidget> &kept) { return kept.isNull(); });
+    if (m_keepClear.contains(widget))
+        return;
+    m_keepClear.append(widget);
+    widget->installEventFilter(this);
+    // Queued: by then the widget's pointer is cleared, so a gone tool bar no longer counts.
+    connect(widget, &QObject::destroyed, this, &NoticeQueue::relayout, Qt::QueuedConnection);
+    relayout();
+}
+
+bool NoticeQueue::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        relayout();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<int> NoticeQueue::keepClearTop() const
+{
+    std::optional<int> top;
+    for (const QPointer<QWidget> &widget : m_keepClear) {
+        if (!widget || !widget->isVisible() || !m_host || !m_host->isAncestorOf(widget))
+            continue;
+        const int y = widget->mapTo(m_host, QPoint()).y();
+        top = top ? qMin(*top, y) : y;
+    }
+    return top;
 }
 
 void NoticeQueue::enqueue(const Notice &notice)
@@ -34,16 +74,17 @@ void NoticeQueue::showNext()
 
     if (m_host) {
         m_bar = new NoticeBar(m_current->message, m_current->icon, m_current->background, m_host);
+        m_bar->restAbove(keepClearTop());
         m_bar->move(m_bar->hiddenPosition());
         m_bar->show();
         m_bar->raise();
         connect(m_bar, &NoticeBar::swipedAway, this, [this] { dismissCurrent(); });
-        auto *slideIn = new QPropertyAnimation(m_bar, "pos", m_bar);
-        slideIn->setDuration(m_timing.slideMs);
-        slideIn->setEasingCurve(QEasingCurve::OutCirc);
-        slideIn->setStartValue(m_bar->hiddenPosition());
-        slideIn->setEndValue(m_bar->restingPosition());
-        slideIn->start(QAbstractAnimation::DeleteWhenStopped);
+        m_slide = new QPropertyAnimation(m_bar, "pos", m_bar);
+        m_slide->setDuration(m_timing.slideMs);
+        m_slide->setEasingCurve(QEasingCurve::OutCirc);
+        m_slide->setStartValue(m_bar->hiddenPosition());
+        m_slide->setEndValue(m_bar->restingPosition());
+        m_slide->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
     // The display time counts from the start of the slide-in.
@@ -64,13 +105,14 @@ void NoticeQueue::slideOut()
         QTimer::singleShot(m_timing.slideMs, this, &NoticeQueue::finishCurrent);
         return;
     }
-    auto *slide = new QPropertyAnimation(m_bar, "pos", m_bar);
-    slide->setDuration(m_timing.slideMs);
-    slide->setEasingCurve(QEasingCurve::OutCirc);
-    slide->setStartValue(m_bar->pos());
-    slide->setEndValue(m_bar->hiddenPosition());
-    connect(slide, &QPropertyAnimation::finished, this, &NoticeQueue::finishCurrent);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    delete m_slide;
+    m_slide = new QPropertyAnimation(m_bar, "pos", m_bar);
+    m_slide->setDuration(m_timing.slideMs);
+    m_slide->setEasingCurve(QEasingCurve::OutCirc);
+    m_slide->setStartValue(m_bar->pos());
+    m_slide->setEndValue(m_bar->hiddenPosition());
+    connect(m_slide, &QPropertyAnimation::finished, this, &NoticeQueue::finishCurrent);
+    m_slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool NoticeQueue::dismissCurrent()
@@ -115,6 +157,10 @@ void NoticeQueue::relayout()
     if (!m_bar)
         return;
     m_bar->fitToHost();
-    if (!m_leaving)
+    m_bar->restAbove(keepClearTop());
+    // A slide under way ends at the new place rather than the one it started for.
+    if (m_slide)
+        m_slide->setEndValue(m_leaving ? m_bar->hiddenPosition() : m_bar->restingPosition());
+    else if (!m_leaving)
         m_bar->move(m_bar->restingPosition());
 }

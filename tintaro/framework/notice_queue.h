@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QPropertyAnimation;
 class QTimer;
 
 // A transient notice: a message with an icon (a code point of the icon font) on a coloured bar.
@@ -20,8 +21,9 @@ struct Notice
     QColor background;
 };
 
-// Shows notices one at a time, in the order they were handed over, at the bottom of the window.
-// Each slides in, stays until its display time (counted from the start of the slide-in) is up, and
+// Shows notices one at a time, in the order they were handed over, at the bottom of the window, or
+// just above the widgets a screen asked them to keep clear of while any of those is visible. Each
+// slides in, stays until its display time (counted from the start of the slide-in) is up, and
 // slides out; a swipe or a back request ends it early. A notice counts as showing from the moment it
 // is handed over until it has gone.
 class NoticeQueue : public QObject
@@ -37,6 +39,9 @@ public:
     static NoticeQueue &instance();
 
     void setHost(QWidget *host);
+    // Notices rest above widget (a tool bar at the window's bottom) while it is visible in the host,
+    // and let pointer input through to the screen below them there. The widget is held weakly.
+    void keepClearOf(QWidget *widget);
     void setTiming(Timing timing) { m_timing = timing; }
     Timing timing() const { return m_timing; }
 
@@ -56,7 +61,13 @@ signals:
     void started(const QString &message);
     void finished(const QString &message);
 
+protected:
+    // Keep-clear widgets that show, hide, move or resize move the notice along.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The highest top edge of the visible keep-clear widgets in the host; nothing when none shows.
+    std::optional<int> keepClearTop() const;
     void showNext();
     void slideOut();
     void finishCurrent();
@@ -65,7 +76,9 @@ private:
     QPointer<QWidget> m_host;
     QQueue<Notice> m_waiting;
     std::optional<Notice> m_current;
+    QList<QPointer<QWidget>> m_keepClear;
     QPointer<NoticeBar> m_bar;
+    QPointer<QPropertyAnimation> m_slide;
     QTimer *m_displayTimer = nullptr;
     bool m_leaving = false;
 };

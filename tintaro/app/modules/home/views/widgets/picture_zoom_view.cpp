@@ -21,14 +21,9 @@ PictureZoomView::PictureZoomView(const QImage &image, qreal maximumScale, QWidge
 
 QSize PictureZoomView::sizeHint() const
 {
-    return {preferredWidth, heightForWidth(preferredWidth)};
-}
-
-int PictureZoomView::heightForWidth(int width) const
-{
-    if (m_image.isNull() || m_image.width() == 0)
-        return width;
-    return int(std::ceil(qreal(width) * m_image.height() / m_image.width()));
+    if (m_image.isNull())
+        return {preferredWidth, preferredWidth};
+    return {preferredWidth, int(std::ceil(qreal(preferredWidth) * m_image.height() / m_image.width()))};
 }
 
 QRectF PictureZoomView::fittedRect() const

@@ -23,6 +23,7 @@
 namespace {
 constexpr qreal maximumZoom = 10;
 constexpr int galleryQuality = 80;
+constexpr int pictureGap = 8;
 } // namespace
 
 RenderImageDialog::RenderImageDialog(QFuture<QByteArray> pendingImage, QWidget *parent)
@@ -41,9 +42,19 @@ RenderImageDialog::RenderImageDialog(QFuture<QByteArray> pendingImage, QWidget *
 
 QSize RenderImageDialog::sizeHint() const
 {
+    return m_state == State::picture ? DialogCard::sizeHint() : QSize(280, 160);
+}
+
+std::optional<QSize> RenderImageDialog::sizeFor(const QSize &room) const
+{
     if (m_state != State::picture)
-        return {280, 160};
-    return DialogCard::sizeHint().expandedTo({440, 0});
+        return std::nullopt;
+    // What surrounds the picture: the margins, the close button's row, the gap and the button.
+    const QMargins margins = layout()->contentsMargins();
+    const QSize chrome(margins.left() + margins.right(),
+                       margins.top() + m_closeRow->sizeHint().height() + pictureGap + m_download->sizeHint().height() + margins.bottom());
+    const QSize picture = m_picture->image().size().scaled(room - chrome, Qt::KeepAspectRatio);
+    return (picture + chrome).expandedTo(minimumSizeHint());
 }
 
 QString RenderImageDialog::pictureName()
@@ -90,22 +101,22 @@ void RenderImageDialog::showPicture(const QByteArray &png, const QImage &image)
     m_isDownloading = std::make_unique<Rx<bool>>(false);
     layout()->setContentsMargins(16, 12, 16, 20);
 
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    closeRow->addWidget(_getCloseButton());
+    m_closeRow = new QHBoxLayout;
+    m_closeRow->addStretch(1);
+    m_closeRow->addWidget(_getCloseButton());
     body()->setSpacing(0);
-    body()->addLayout(closeRow);
-    auto *picture = new PictureZoomView(image, maximumZoom, this);
-    picture->setObjectName(QStringLiteral("picture"));
-    body()->addWidget(picture, 1);
-    body()->addSpacing(8);
+    body()->addLayout(m_closeRow);
+    m_picture = new PictureZoomView(image, maximumZoom, this);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    body()->addWidget(m_picture, 1);
+    body()->addSpacing(pictureGap);
 
-    auto *button = new DownloadButton(this);
-    button->setObjectName(QStringLiteral("download"));
-    button->setText(translate(QStringLiteral("downloadImg")));
-    body()->addWidget(button, 0, Qt::AlignHCenter);
-    connect(button, &DownloadButton::clicked, this, &RenderImageDialog::download);
-    observe(*m_isDownloading, button, [this, button] { button->setBusy(m_isDownloading->value()); });
+    m_download = new DownloadButton(this);
+    m_download->setObjectName(QStringLiteral("download"));
+    m_download->setText(translate(QStringLiteral("downloadImg")));
+    body()->addWidget(m_download, 0, Qt::AlignHCenter);
+    connect(m_download, &DownloadButton::clicked, this, &RenderImageDialog::download);
+    observe(*m_isDownloading, m_download, [this] { m_download->setBusy(m_isDownloading->value()); });
     setState(State::picture);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/widgets/dialog_card.h"
+#include "framework/dialog_layer.h"
 #include "framework/observable.h"
 
 #include <QByteArray>
@@ -9,11 +10,14 @@
 #include <memory>
 
 class DownloadButton;
+class PictureZoomView;
+class QHBoxLayout;
 
 // Shows a rendered picture once its capture completes and saves it to the picture gallery: a
 // spinner while waiting, "imgNotFound" for a capture that gave nothing or failed, else the
-// picture in a pan-and-zoom view with a download button.
-class RenderImageDialog : public DialogCard
+// picture in a pan-and-zoom view with a download button. The picture grows with the window, and
+// the card fits closely around it.
+class RenderImageDialog : public DialogCard, public DialogSizing
 {
     Q_OBJECT
 public:
@@ -25,6 +29,7 @@ public:
     bool isDownloading() const { return m_isDownloading && m_isDownloading->value(); }
 
     QSize sizeHint() const override;
+    std::optional<QSize> sizeFor(const QSize &room) const override;
 
     // "IMG_" and the microseconds since 1970-01-01 UTC.
     static QString pictureName();
@@ -41,5 +46,8 @@ private:
 
     State m_state = State::waiting;
     QByteArray m_bytes;
+    QHBoxLayout *m_closeRow = nullptr;
+    PictureZoomView *m_picture = nullptr;
+    DownloadButton *m_download = nullptr;
     std::unique_ptr<Rx<bool>> m_isDownloading;
 };

@@ -4,6 +4,8 @@
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/widgets/paint_tool_bar.h"
+#include "framework/notice_bar.h"
 #include "app/modules/widgets/stroke_width_panel.h"
 #include "app/modules/widgets/stroke_width_slider.h"
 #include "framework/loading_overlay.h"
@@ -18,6 +20,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace coloring;
 
@@ -68,6 +71,7 @@ private slots:
     void escapeAsksAndClosesTheLeaveDialog();
     void eraseTwiceEndsInNoneAndHidesThePanel();
     void strokeWidthPanelNeverCoversTheCanvas();
+    void noticesLeaveTheToolsFree();
     void undoAndRedoFollowEveryChange();
     void keyboardUndoRedo();
     void strokeWidthTakesOnlyEvenSteps();
@@ -350,6 +354,41 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
         QCOMPARE(inShell(paint->canvas()), canvas);
         click(button(paint, QStringLiteral("draw")));
     }
+}
+
+// A notice after a save rests above the tool bar and the stroke-width panel, and what lies under
+// it still takes the pointer: a stroke drawn through it lands on the canvas.
+void TestPaintScreen::noticesLeaveTheToolsFree()
+{
+    NoticeQueue::instance().setTiming({10, 60000});
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    // A wide window, where the canvas reaches down to the tools.
+    QWidget &shell = m_fixture->frame.shell();
+    shell.resize(1000, 700);
+    QTRY_COMPARE(shell.size(), QSize(1000, 700));
+    drawStroke(paint);
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    NoticeBar *bar = NoticeQueue::instance().currentBar();
+    QVERIFY(bar);
+    const auto inShell = [&shell](QWidget *widget) { return QRect(widget->mapTo(&shell, QPoint(0, 0)), widget->size()); };
+    QTRY_COMPARE(bar->pos(), bar->restingPosition());
+    const QRect notice = inShell(bar);
+    QVERIFY(inShell(paint->canvas()).contains(notice.center()));
+    QVERIFY(!notice.intersects(inShell(paint->findChild<PaintToolBar *>())));
+    QVERIFY(!notice.intersects(inShell(paint->findChild<StrokeWidthPanel *>())));
+
+    // A stroke through the notice, given to the window as a user's mouse would.
+    QWindow *window = shell.windowHandle();
+    const QPoint middle = notice.center();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle - QPoint(40, 0));
+    QTest::mouseMove(window, middle);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle + QPoint(40, 0));
+    QCOMPARE(paint->controller().value().drawables().size(), 2);
+    click(button(paint, QStringLiteral("undo")));
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
 }
 
 void TestPaintScreen::undoAndRedoFollowEveryChange()

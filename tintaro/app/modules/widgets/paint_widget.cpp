@@ -16,6 +16,7 @@
 #include "framework/loading_overlay.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/notice_queue.h"
 #include "framework/pending_work.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
@@ -86,6 +87,10 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_body, 1);
     layout->addWidget(m_toolBar);
+
+    // Notices after a save rest above the tools and let strokes through to the canvas.
+    NoticeQueue::instance().keepClearOf(m_toolBar);
+    NoticeQueue::instance().keepClearOf(m_strokePanel);
 
     connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);

@@ -166,19 +166,20 @@ void TestCanvasCapture::canvasWithoutSizeGivesNothing()
     QVERIFY(waitedResult(CanvasCapture::renderedPng(canvas)).isEmpty());
 }
 
-// The stroke being drawn keeps growing while a capture renders on another thread; the capture
-// shows the painting as it was when it started (and, under the sanitizers, reads nothing the
-// growing stroke moves or frees).
+// A capture shows the painting as it was when the capture started, while the screen goes on
+// changing it: the stroke being drawn grows (in place, in its shared storage) and the canvas the
+// capture was started from changes.
 void TestCanvasCapture::captureKeepsThePaintingAsItWasWhenItStarted()
 {
-    const QImage lineArt = framedLineArt({1080, 1350});
     PathDrawablePtr stroke = line({QPointF(100, 500), QPointF(140, 500)});
-    CanvasCapture::Canvas canvas{DrawableList{stroke}, nullptr, QSizeF(480, 600), lineArt};
+    CanvasCapture::Canvas canvas{DrawableList{stroke}, nullptr, QSizeF(480, 600), framedLineArt({1080, 1350})};
     const QImage expected = CanvasCapture::draftPicture(canvas);
 
     QFuture<QByteArray> pending = CanvasCapture::draftPng(canvas);
     for (int step = 0; step < 20000; ++step)
         stroke = stroke->extended(QPointF(140 + step % 300, 500 - step % 200));
+    canvas.drawables = canvas.drawables.replacedAt(0, stroke).appended(line({QPointF(10, 10), QPointF(400, 590)}, red));
+    canvas.lineArt.fill(Qt::black);
     QCOMPARE(QImage::fromData(waitedResult(pending)).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 

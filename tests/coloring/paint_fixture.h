@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTest>
 
 #include <memory>
@@ -92,6 +93,7 @@ public:
     }
 
     QString galleryFolder() const { return m_dir.filePath(QStringLiteral("Pictures/Tintaro")); }
+    QString databaseFile() const { return m_dir.filePath(QStringLiteral("databases/draft-image-db")); }
     void useGallery(std::shared_ptr<GallerySaver> gallery) { ServiceRegistry::instance().registerService(ServiceNames::gallery, std::move(gallery)); }
 
     // Opens the paint screen for picture id through the navigator, on top of a home screen when
@@ -192,6 +194,29 @@ inline void click(QAbstractButton *target)
 {
     QVERIFY(target);
     QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// A double click on target as the window system delivers it to the window: press and release,
+// a turn of the event loop (the user's hand is slower than the program), then a press that
+// completes the double click and its release.
+inline void doubleClick(QWidget *target)
+{
+    static ulong time = 1000000;
+    QWindow *window = target->window()->windowHandle();
+    const QPoint at = target->mapTo(target->window(), target->rect().center());
+    const auto send = [&](QEvent::Type type, ulong timestamp) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    time += 10000;
+    send(QEvent::MouseButtonPress, time);
+    send(QEvent::MouseButtonRelease, time + 60);
+    QCoreApplication::processEvents();
+    send(QEvent::MouseButtonPress, time + 150);
+    send(QEvent::MouseButtonDblClick, time + 150);
+    send(QEvent::MouseButtonRelease, time + 210);
 }
 
 inline QWidget *topDialog()

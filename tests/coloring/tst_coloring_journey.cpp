@@ -160,7 +160,7 @@ PaintWidget *TestColoringJourney::reopenDraft(qint64 id)
     });
     if (!shown)
         return nullptr;
-    QTest::mouseClick(drafts->grid(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
+    QTest::mouseClick(drafts->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
         return nullptr;
     auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());

@@ -7,18 +7,26 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 #include "app/helper/draft_picture_text.h"
+#include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/leave_dialog.h"
+#include "app/providers/draft_thumbnail_provider.h"
 #include "app/routes/app_pages.h"
 #include "framework/picture_view.h"
 #include "framework/controller_registry.h"
 #include "framework/log.h"
+#include "framework/tab_controller.h"
+
+#include <sqlite3.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 using namespace coloring;
 
@@ -43,6 +51,47 @@ QPoint centreOf(DraftCard *card)
 {
     return card->geometry().center();
 }
+
+// Another program (or another window of this one) writes the draft file: nothing in this process
+// hears of it.
+bool storeElsewhere(const QString &databaseFile, qint64 id, const QByteArray &png)
+{
+    sqlite3 *db = nullptr;
+    bool written = sqlite3_open(databaseFile.toUtf8().constData(), &db) == SQLITE_OK;
+    sqlite3_stmt *statement = nullptr;
+    written = written && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO DraftImage (id, image, created_at, updated_at) VALUES (?, ?, ?, ?)", -1, &statement, nullptr) == SQLITE_OK;
+    if (written) {
+        const QByteArray text = DraftPictureText::encode(png).toUtf8();
+        sqlite3_bind_int64(statement, 1, id);
+        sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, "2026-12-15 10:00:00.000", -1, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 4, QByteArray::number(QDateTime::currentMSecsSinceEpoch()).constData(), -1, SQLITE_TRANSIENT);
+        written = sqlite3_step(statement) == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return written;
+}
+
+void tapCard(DraftGrid *grid, DraftCard *card)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(card));
+}
+
+DraftCard *cardOf(DraftGrid *grid, qint64 id)
+{
+    for (DraftCard *card : grid->cards()) {
+        if (card->id() == id)
+            return card;
+    }
+    return nullptr;
+}
+
+bool thumbnailsShown(DraftGrid *grid)
+{
+    const QList<DraftCard *> cards = grid->cards();
+    return std::all_of(cards.cbegin(), cards.cend(), [](DraftCard *card) { return card->picture()->state() != PictureView::State::Loading; });
+}
 } // namespace
 
 class TestDraftImageView : public QObject
@@ -57,16 +106,24 @@ private slots:
     void showsEveryDraftInStoreOrder();
     void aDraftThatIsNotAPictureShowsABrokenCard();
     void tapReopensTheDraftAndSavingKeepsOneDraft();
+    void manyDraftsScrollAndTheLastOpens_data();
+    void manyDraftsScrollAndTheLastOpens();
+    void theLastDraftDeletedAfterScrolling();
     void longPressAsksBeforeDeleting_data();
     void longPressAsksBeforeDeleting();
+    void aDoubleYesDeletesOnce();
     void refreshRereadsTheStore_data();
     void refreshRereadsTheStore();
-    void returningToTheForegroundRereads();
+    void aSavedDraftShowsWithoutARefresh();
+    void lifecycleRereadsOnlyOnReturnFromTheBackground_data();
+    void lifecycleRereadsOnlyOnReturnFromTheBackground();
     void failedReadKeepsTheLastList();
-    void homesDraftTabShowsWhatThePaintScreenSaved();
+    void homeFromThePaintScreenIsNewAndShowsTheSave();
+    void aSwipeStartingOnACardCancelsItsPress();
 
 private:
     DraftImageView *openDrafts();
+    HomeView *openHome();
     QList<qint64> shownIds(DraftImageView *view) const;
 
     std::unique_ptr<PaintFixture> m_fixture;
@@ -75,6 +132,7 @@ private:
 void TestDraftImageView::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
+    DraftThumbnailProvider::instance().clear();
     Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
                                      routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
 }
@@ -86,8 +144,6 @@ void TestDraftImageView::cleanup()
 
 DraftImageView *TestDraftImageView::openDrafts()
 {
-    // The window is active before the screen opens, so no return to the foreground rereads the
-    // list behind a test's back.
     if (!m_fixture->activate())
         return nullptr;
     Navigator::instance().toNamed(QStringLiteral("/draft-image"));
@@ -96,7 +152,23 @@ DraftImageView *TestDraftImageView::openDrafts()
     auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
     if (!view || !QTest::qWaitFor([view] { return !view->isShowingPlaceholder(); }))
         return nullptr;
+    QCoreApplication::processEvents();
     return view;
+}
+
+// The real home, its catalogue tabs asking a server that refuses at once.
+HomeView *TestDraftImageView::openHome()
+{
+    AppConfig config = AppConfig::current();
+    config.serverAddress = QStringLiteral("127.0.0.1:1");
+    AppConfig::setCurrent(config);
+    Navigator::instance().setRoutes(AppPages::routes());
+    if (!m_fixture->activate())
+        return nullptr;
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
+        return nullptr;
+    return qobject_cast<HomeView *>(Navigator::instance().currentPage());
 }
 
 QList<qint64> TestDraftImageView::shownIds(DraftImageView *view) const
@@ -134,9 +206,13 @@ void TestDraftImageView::showsEveryDraftInStoreOrder()
     QVERIFY(cards.at(0)->width() < view->width() / 4);
     QVERIFY(qAbs(cards.at(0)->width() / 0.8 - cards.at(0)->height()) <= 1.5);
     const QHash<qint64, QColor> colours{{30, Qt::red}, {10, Qt::green}, {20, Qt::blue}};
+    QTRY_VERIFY(thumbnailsShown(view->grid()));
     for (DraftCard *card : cards) {
         QCOMPARE(card->picture()->state(), PictureView::State::Ready);
-        QCOMPARE(card->picture()->image().pixelColor(5, 5), colours.value(card->id()));
+        const QImage thumbnail = card->picture()->image();
+        QCOMPARE(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2), colours.value(card->id()));
+        // A thumbnail of the card's size, not the whole picture.
+        QVERIFY(thumbnail.width() <= card->width() * card->devicePixelRatioF() + DraftThumbnailProvider::sizeStep);
     }
 }
 
@@ -147,11 +223,9 @@ void TestDraftImageView::aDraftThatIsNotAPictureShowsABrokenCard()
     DraftImageView *view = openDrafts();
     QVERIFY(view);
     QCOMPARE(view->grid()->cards().size(), 2);
-    QList<PictureView::State> states;
-    for (DraftCard *card : view->grid()->cards())
-        states.append(card->picture()->state());
-    QVERIFY(states.contains(PictureView::State::Failed));
-    QVERIFY(states.contains(PictureView::State::Ready));
+    QTRY_VERIFY(thumbnailsShown(view->grid()));
+    QCOMPARE(cardOf(view->grid(), 5)->picture()->state(), PictureView::State::Failed);
+    QCOMPARE(cardOf(view->grid(), 6)->picture()->state(), PictureView::State::Ready);
 }
 
 void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
@@ -159,15 +233,14 @@ void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
     QVERIFY(store(77, pngOf(Qt::magenta, {120, 150})));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QTest::mouseClick(view->grid(), Qt::LeftButton, Qt::NoModifier, centreOf(view->grid()->cards().first()));
+    tapCard(view->grid(), view->grid()->cards().first());
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
     auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
     QVERIFY(paint);
     QCOMPARE(paint->imageId(), 77);
     QTRY_VERIFY(paint->canvas());
     QVERIFY(paint->controller().value().drawables().isEmpty());
-    // The drafts screen lies beneath, so there is a back arrow; the stored picture lies over the canvas.
-    QVERIFY(button(paint, QStringLiteral("back")));
+    // The whole stored picture lies over the canvas.
     auto *lineArt = paint->canvas()->findChild<PictureView *>();
     QVERIFY(lineArt);
     QCOMPARE(lineArt->image().size(), QSize(120, 150));
@@ -182,6 +255,88 @@ void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
     QCOMPARE(drafts.size(), 1);
     QCOMPARE(drafts.first().id, 77);
     QVERIFY(DraftPictureText::decode(*drafts.first().image) != pngOf(Qt::magenta, {120, 150}));
+}
+
+void TestDraftImageView::manyDraftsScrollAndTheLastOpens_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("End key") << "end";
+    QTest::newRow("Page Down") << "pagedown";
+    QTest::newRow("wheel") << "wheel";
+    QTest::newRow("scroll bar") << "bar";
+    QTest::newRow("drag") << "drag";
+}
+
+// Far more drafts than fit: only the rows near the view have cards, and any way of scrolling
+// reaches the last one, which opens.
+void TestDraftImageView::manyDraftsScrollAndTheLastOpens()
+{
+    QFETCH(QString, how);
+    for (qint64 id = 1; id <= 60; ++id)
+        QVERIFY(store(id, pngOf(QColor::fromHsv(int(id * 6), 200, 220), {24, 30})));
+    DraftImageView *view = openDrafts();
+    QVERIFY(view);
+    DraftGrid *grid = view->grid();
+    QCOMPARE(grid->drafts().size(), 60);
+    QVERIFY(grid->builtCount() < 60);
+    QVERIFY(!cardOf(grid, 60));
+
+    QScrollBar *bar = grid->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    grid->setFocus();
+    for (int step = 0; step < 100 && bar->value() < bar->maximum(); ++step) {
+        if (how == QLatin1String("end")) {
+            QTest::keyClick(grid, Qt::Key_End);
+        } else if (how == QLatin1String("pagedown")) {
+            QTest::keyClick(grid, Qt::Key_PageDown);
+        } else if (how == QLatin1String("wheel")) {
+            const QPoint at = grid->viewport()->rect().center();
+            QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(grid->viewport(), &wheel);
+        } else if (how == QLatin1String("bar")) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 3));
+        } else {
+            const QPoint from(grid->viewport()->width() / 2, grid->viewport()->height() - 20);
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+            for (int dy = 20; dy <= 400; dy += 20)
+                QTest::mouseMove(grid->viewport(), from - QPoint(0, dy));
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 400));
+        }
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    DraftCard *last = cardOf(grid, 60);
+    QVERIFY(last);
+    QVERIFY(grid->viewport()->rect().contains(last->geometry()));
+    // The first rows went out of view: no card of theirs is shown.
+    QVERIFY(!cardOf(grid, 1));
+    QVERIFY(Navigator::instance().currentRoute() == QStringLiteral("/draft-image"));
+
+    tapCard(grid, last);
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->imageId(), 60);
+}
+
+void TestDraftImageView::theLastDraftDeletedAfterScrolling()
+{
+    for (qint64 id = 1; id <= 40; ++id)
+        QVERIFY(store(id, pngOf(Qt::yellow, {24, 30})));
+    DraftImageView *view = openDrafts();
+    QVERIFY(view);
+    DraftGrid *grid = view->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End);
+    DraftCard *last = cardOf(grid, 40);
+    QVERIFY(last);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(last));
+    QTRY_VERIFY(topDialog());
+    NoticeSpy notices;
+    click(button(topDialog(), QStringLiteral("yes")));
+    QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
+    QCOMPARE(grid->drafts().size(), 39);
+    QVERIFY(!cardOf(grid, 40));
+    // Still at the end of the list, which now ends one card earlier.
+    QVERIFY(cardOf(grid, 39));
+    QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
 }
 
 void TestDraftImageView::longPressAsksBeforeDeleting_data()
@@ -201,14 +356,13 @@ void TestDraftImageView::longPressAsksBeforeDeleting()
     QVERIFY(store(2, pngOf(Qt::green)));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    DraftCard *first = nullptr;
-    for (DraftCard *card : view->grid()->cards())
-        first = card->id() == 1 ? card : first;
+    DraftCard *first = cardOf(view->grid(), 1);
     QVERIFY(first);
 
-    QTest::mousePress(view->grid(), Qt::LeftButton, Qt::NoModifier, centreOf(first));
+    QWidget *viewport = view->grid()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centreOf(first));
     QTRY_VERIFY(topDialog());
-    QTest::mouseRelease(view->grid(), Qt::LeftButton, Qt::NoModifier, centreOf(first));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centreOf(first));
     QWidget *dialog = topDialog();
     QCOMPARE(dialog->findChild<QLabel *>()->text(), QStringLiteral("Delete"));
     // The held press opened the dialog; it did not also open the draft.
@@ -234,6 +388,27 @@ void TestDraftImageView::longPressAsksBeforeDeleting()
     QCOMPARE(Navigator::instance().routeNames(), QStringList{"/draft-image"});
 }
 
+// With a screen beneath the drafts, a second back would pop it; the second click changes nothing.
+void TestDraftImageView::aDoubleYesDeletesOnce()
+{
+    QVERIFY(store(1, pngOf(Qt::red)));
+    QVERIFY(store(2, pngOf(Qt::green)));
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+    DraftImageView *view = openDrafts();
+    QVERIFY(view);
+    QTest::mouseClick(view->grid()->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(cardOf(view->grid(), 1)));
+    QTRY_VERIFY(topDialog());
+    NoticeSpy notices;
+    doubleClick(button(topDialog(), QStringLiteral("yes")));
+    QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
+    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+    QCOMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/draft-image"}));
+    QCOMPARE(shownIds(view), QList<qint64>{2});
+    QCoreApplication::processEvents();
+    QCOMPARE(notices.messages().count(QStringLiteral("Deleted successfully!")), 1);
+}
+
 void TestDraftImageView::refreshRereadsTheStore_data()
 {
     QTest::addColumn<bool>("pull");
@@ -247,7 +422,7 @@ void TestDraftImageView::refreshRereadsTheStore()
     QVERIFY(store(1, pngOf(Qt::red)));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QVERIFY(store(2, pngOf(Qt::green)));
+    QVERIFY(storeElsewhere(m_fixture->databaseFile(), 2, pngOf(Qt::green)));
     QCOMPARE(view->grid()->cards().size(), 1);
     // Whether the placeholder grid took the view's place while the list was read again.
     bool placeholderShown = false;
@@ -255,14 +430,14 @@ void TestDraftImageView::refreshRereadsTheStore()
     connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
             [&] { placeholderShown |= view->isShowingPlaceholder(); });
 
+    QWidget *viewport = view->grid()->viewport();
     if (pull) {
-        QWidget *grid = view->grid();
-        const QPoint from(grid->width() / 2, 20);
-        QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, from);
+        const QPoint from(viewport->width() / 2, 20);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
         for (int dy = 20; dy <= 4 * PullToRefresh::triggerDistance; dy += 20)
-            QTest::mouseMove(grid, from + QPoint(0, dy));
+            QTest::mouseMove(viewport, from + QPoint(0, dy));
         QVERIFY(view->pullToRefresh()->pullDistance() >= PullToRefresh::triggerDistance);
-        QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 4 * PullToRefresh::triggerDistance));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 4 * PullToRefresh::triggerDistance));
     } else {
         QTest::keyClick(view, Qt::Key_F5);
     }
@@ -270,31 +445,91 @@ void TestDraftImageView::refreshRereadsTheStore()
     QTRY_VERIFY(!view->isShowingPlaceholder());
     QVERIFY(placeholderShown);
     // A short pull does nothing.
-    QWidget *grid = view->grid();
-    QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 300));
-    QTest::mouseMove(grid, QPoint(5, 320));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(5, 300));
+    QTest::mouseMove(viewport, QPoint(5, 320));
     placeholderShown = false;
-    QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 320));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(5, 320));
     QCoreApplication::processEvents();
     QVERIFY(!placeholderShown);
 }
 
-void TestDraftImageView::returningToTheForegroundRereads()
+// A save (here as the paint screen saves) shows on the drafts screen by itself, without the
+// placeholder and without rebuilding the cards already there.
+void TestDraftImageView::aSavedDraftShowsWithoutARefresh()
 {
+    QVERIFY(store(1, pngOf(Qt::red)));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QVERIFY(store(4, pngOf(Qt::red)));
-    QCOMPARE(view->grid()->cards().size(), 0);
+    bool placeholderShown = false;
+    QObject context;
+    connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
+            [&] { placeholderShown |= view->isShowingPlaceholder(); });
+    QVERIFY(store(2, pngOf(Qt::green)));
+    QTRY_COMPARE(shownIds(view), (QList<qint64>{1, 2}));
+    QVERIFY(!placeholderShown);
+    QTRY_VERIFY(thumbnailsShown(view->grid()));
+    QCOMPARE(cardOf(view->grid(), 2)->picture()->image().pixelColor(5, 5), QColor(Qt::green));
+
+    // Saved again, the draft shows its new picture.
+    QVERIFY(store(1, pngOf(Qt::blue)));
+    QTRY_VERIFY(cardOf(view->grid(), 1) && cardOf(view->grid(), 1)->picture()->image().pixelColor(5, 5) == QColor(Qt::blue));
+}
+
+void TestDraftImageView::lifecycleRereadsOnlyOnReturnFromTheBackground_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rereads");
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("focus to another program and back") << "focus" << false << QStringList{"onInactive"};
+    QTest::newRow("minimised and restored") << "minimise" << true << QStringList{"onHidden", "onPaused", "onResumed"};
+    QTest::newRow("hidden and shown") << "hide" << true << QStringList{"onHidden", "onPaused", "onResumed"};
+}
+
+void TestDraftImageView::lifecycleRereadsOnlyOnReturnFromTheBackground()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, rereads);
+    QFETCH(QStringList, logged);
+    QVERIFY(store(1, pngOf(Qt::red)));
+    DraftImageView *view = openDrafts();
+    QVERIFY(view);
+    QTRY_VERIFY(thumbnailsShown(view->grid()));
+    DraftCard *card = cardOf(view->grid(), 1);
+    QVERIFY(storeElsewhere(m_fixture->databaseFile(), 2, pngOf(Qt::green)));
+    bool placeholderShown = false;
+    QObject context;
+    connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
+            [&] { placeholderShown |= view->isShowingPlaceholder(); });
+
     // The information log is off at start; switched on here, it shows each lifecycle change.
     Log::setInfoEnabled(true);
-    QTest::ignoreMessage(QtInfoMsg, "Info: DraftImageController Instance of 'DraftImageController' onInactive");
-    QTest::ignoreMessage(QtInfoMsg, "Info: DraftImageController Instance of 'DraftImageController' onResumed");
-    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    emit application->applicationStateChanged(Qt::ApplicationInactive);
-    QCOMPARE(view->grid()->cards().size(), 0);
-    emit application->applicationStateChanged(Qt::ApplicationActive);
+    for (const QString &name : logged)
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Info: DraftImageController Instance of 'DraftImageController' ") + name));
+    QWidget &window = m_fixture->frame.shell();
+    if (change == QLatin1String("focus")) {
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    } else if (change == QLatin1String("minimise")) {
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        window.showNormal();
+    } else {
+        window.hide();
+        window.show();
+    }
     Log::setInfoEnabled(false);
-    QTRY_COMPARE(shownIds(view), QList<qint64>{4});
+    if (rereads) {
+        QTRY_COMPARE(shownIds(view), (QList<qint64>{1, 2}));
+    } else {
+        QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+        QCoreApplication::processEvents();
+        QCOMPARE(shownIds(view), QList<qint64>{1});
+    }
+    QVERIFY(!placeholderShown);
+    // The draft that did not change kept its card or got its thumbnail again at once.
+    QVERIFY(cardOf(view->grid(), 1));
+    if (!rereads)
+        QCOMPARE(cardOf(view->grid(), 1), card);
 }
 
 void TestDraftImageView::failedReadKeepsTheLastList()
@@ -313,51 +548,86 @@ void TestDraftImageView::failedReadKeepsTheLastList()
     QVERIFY(notices.messages().isEmpty());
 }
 
-// From the home's draft tab to the paint screen and, through the leave dialog's "save", to a new
-// home whose draft tab shows the new picture.
-void TestDraftImageView::homesDraftTabShowsWhatThePaintScreenSaved()
+// From the home's draft tab to the paint screen and back through the leave dialog, three times:
+// each time one new home, on its first tab, whose draft tab shows what was saved.
+void TestDraftImageView::homeFromThePaintScreenIsNewAndShowsTheSave()
 {
-    QVERIFY(store(9, pngOf(Qt::cyan, {120, 150})));
-    // The catalogue tabs ask a server that refuses at once.
-    AppConfig config = AppConfig::current();
-    config.serverAddress = QStringLiteral("127.0.0.1:1");
-    AppConfig::setCurrent(config);
-    Navigator::instance().setRoutes(AppPages::routes());
-    QVERIFY(m_fixture->activate());
-    Navigator::instance().toNamed(QStringLiteral("/home"));
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-    const auto openDraftTab = []() -> DraftImageView * {
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    // A draft with room left to color: a cyan band on a transparent picture.
+    QImage picture(120, 150, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 120, 20, Qt::cyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QVERIFY(store(9, png));
+    HomeView *home = openHome();
+    QVERIFY(home);
+    for (const char *choice : {"save", "discard", "save"}) {
+        const QPointer<HomeController> homeController = &findController<HomeController>();
+        QCOMPARE(homeController->tabController()->index(), 0);
         QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
-        if (!QTest::qWaitFor([home] { return qobject_cast<DraftImageView *>(home->tabPages()->page(3)); }))
-            return nullptr;
+        QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
         auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
-        return QTest::qWaitFor([drafts] { return !drafts->isShowingPlaceholder() && drafts->grid()->cards().size() == 1; })
-            ? drafts
-            : nullptr;
-    };
-    DraftImageView *drafts = openDraftTab();
-    QVERIFY(drafts);
-    QTRY_VERIFY(drafts->grid()->isVisible());
-    QTest::mouseClick(drafts->grid(), Qt::LeftButton, Qt::NoModifier, centreOf(drafts->grid()->cards().first()));
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    QTRY_VERIFY(paint->canvas());
-    QCoreApplication::processEvents();
-    drawStroke(paint);
-    click(button(paint, QStringLiteral("back")));
-    QTRY_VERIFY(topDialog());
-    NoticeSpy notices;
-    click(button(topDialog(), QStringLiteral("save")));
-    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-    QTRY_COMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/PaintWidget", "/home"}));
+        QTRY_VERIFY(!drafts->isShowingPlaceholder() && drafts->grid()->cards().size() == 1);
+        QTRY_VERIFY(drafts->grid()->isVisible() && thumbnailsShown(drafts->grid()));
+        const QImage shownBefore = drafts->grid()->cards().first()->picture()->image();
+        tapCard(drafts->grid(), drafts->grid()->cards().first());
+        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+        QCOMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/PaintWidget"}));
+        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        QTRY_VERIFY(paint->canvas());
+        QCoreApplication::processEvents();
+        drawStroke(paint);
+        click(button(paint, QStringLiteral("back")));
+        QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
+        NoticeSpy notices;
+        click(button(topDialog(), QString::fromLatin1(choice)));
+        if (QLatin1String(choice) == QLatin1String("save"))
+            QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+        QTRY_COMPARE(Navigator::instance().routeNames(), QStringList{"/home"});
+        home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        QVERIFY(homeController.isNull());
+        QCOMPARE(findController<HomeController>().tabController()->index(), 0);
+        if (QLatin1String(choice) == QLatin1String("save")) {
+            // The new home's draft tab shows the picture just saved.
+            QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
+            QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
+            drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
+            QTRY_VERIFY(!drafts->grid()->cards().isEmpty() && thumbnailsShown(drafts->grid()));
+            QVERIFY(drafts->grid()->cards().first()->picture()->image() != shownBefore);
+            findController<HomeController>().tabController()->animateTo(0);
+            QTRY_COMPARE(findController<HomeController>().tabController()->index(), 0);
+        }
+    }
+    QCOMPARE(m_fixture->frame.shell().findChildren<HomeView *>().size(), 1);
+}
 
-    // The home on top is a new one; its draft tab shares the drafts read before the save, and the
-    // next read (here F5, which only the visible drafts screen hears) shows the picture just saved.
-    drafts = openDraftTab();
-    QVERIFY(drafts);
-    QTest::keyClick(drafts, Qt::Key_F5);
-    QTRY_COMPARE(drafts->grid()->cards().first()->picture()->image().size(), QSize(1080, 1350));
+// A swipe to the next tab that starts on a draft takes the pointer over: the press is cancelled,
+// so no long press opens the delete dialog and no tap opens the draft.
+void TestDraftImageView::aSwipeStartingOnACardCancelsItsPress()
+{
+    QVERIFY(store(3, pngOf(Qt::red)));
+    HomeView *home = openHome();
+    QVERIFY(home);
+    QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
+    QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
+    auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
+    QTRY_VERIFY(!drafts->grid()->cards().isEmpty());
+    QTRY_COMPARE(home->tabPages()->position(), 3.0);
+    DraftGrid *grid = drafts->grid();
+    QWindow *window = m_fixture->frame.shell().windowHandle();
+    const QPoint start = grid->viewport()->mapTo(&m_fixture->frame.shell(), centreOf(grid->cards().first()));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QVERIFY(grid->isPressing());
+    for (int dx = 20; dx <= 240; dx += 20)
+        QTest::mouseMove(window, start + QPoint(dx, 0));
+    QVERIFY(!grid->isPressing());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(240, 0));
+    QTRY_COMPARE(findController<HomeController>().tabController()->index(), 2);
+    QVERIFY(!grid->isPressing());
+    QVERIFY(!Navigator::instance().isDialogOpen());
+    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/home"});
 }
 
 QTEST_MAIN(TestDraftImageView)

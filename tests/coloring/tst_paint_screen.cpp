@@ -216,7 +216,7 @@ void TestPaintScreen::storageFailureIsLoggedAndReported()
 
     NoticeSpy notices;
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
-        "^Error: PaintWidget Instance of 'PaintWidget' saveImageToDraft - error: .+")));
+        "^Error: DraftSaving Instance of 'DraftSaving' saveImageToDraft - error: .+")));
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Save changes failed. Please try again!")));
     QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
@@ -258,8 +258,8 @@ void TestPaintScreen::leaveDialogChoices_data()
     QTest::addColumn<QStringList>("routesAfter");
     QTest::addColumn<int>("draftsAfter");
     QTest::newRow("cancel") << "cancel" << QStringList{"/home", "/PaintWidget"} << 0;
-    QTest::newRow("discard") << "discard" << QStringList{"/home", "/PaintWidget", "/home"} << 0;
-    QTest::newRow("save") << "save" << QStringList{"/home", "/PaintWidget", "/home"} << 1;
+    QTest::newRow("discard") << "discard" << QStringList{"/home"} << 0;
+    QTest::newRow("save") << "save" << QStringList{"/home"} << 1;
 }
 
 void TestPaintScreen::leaveDialogChoices()
@@ -269,6 +269,7 @@ void TestPaintScreen::leaveDialogChoices()
     QFETCH(int, draftsAfter);
     PaintWidget *paint = m_fixture->openPaintScreen(true, 11);
     QVERIFY(paint);
+    const QPointer<PaintWidget> guarded = paint;
     drawStroke(paint);
     drawStroke(paint, {0.5, 0.1}, {0.5, 0.9});
     const auto drawables = paint->controller().value().drawables();
@@ -285,9 +286,14 @@ void TestPaintScreen::leaveDialogChoices()
     if (draftsAfter)
         QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     QCOMPARE(m_fixture->drafts().size(), draftsAfter);
-    // The paint screen keeps its strokes and history whatever was chosen.
-    QCOMPARE(paint->controller().value().drawables().size(), drawables.size());
-    QVERIFY(paint->controller().canUndo());
+    // Cancelled, the paint screen keeps its strokes and history; otherwise a new home is the only
+    // screen, and a save still completes after the paint screen went.
+    if (choice == QLatin1String("cancel")) {
+        QCOMPARE(paint->controller().value().drawables().size(), drawables.size());
+        QVERIFY(paint->controller().canUndo());
+    } else {
+        QVERIFY(!guarded);
+    }
 }
 
 void TestPaintScreen::escapeAsksAndClosesTheLeaveDialog()

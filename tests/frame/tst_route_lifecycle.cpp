@@ -8,7 +8,11 @@
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QStyleHints>
+#include <QWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +66,22 @@ class DetailView : public QLabel
 public:
     DetailView() { findController<DetailController>(); }
 };
+
+// A real mouse click as the window system delivers it to the platform window, at a given time
+// (milliseconds); the second press of a double click is followed by a double-click event.
+void sendClick(QWindow *window, QPoint at, ulong time, bool completesDoubleClick = false)
+{
+    const auto send = [&](QEvent::Type type, ulong timestamp) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, time);
+    if (completesDoubleClick)
+        send(QEvent::MouseButtonDblClick, time);
+    send(QEvent::MouseButtonRelease, time + 40);
+}
 
 QList<RoutePage> testRoutes()
 {
@@ -135,6 +155,45 @@ private slots:
         QCOMPARE(s_events.count("Detail:built"), 2);
         QCOMPARE(s_events.count("Detail:close"), 1);
         QVERIFY(s_events.lastIndexOf("Detail:close") < s_events.lastIndexOf("Detail:built"));
+    }
+
+    void aRouteOpenedAnewHasControllersOfItsOwn()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        ListController *first = &findController<ListController>();
+        navigator.toNamed(QStringLiteral("/detail"));
+        navigator.toNamed(QStringLiteral("/list"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QCOMPARE(navigator.routeNames(), QStringList({"/list", "/detail", "/list"}));
+        QCOMPARE(s_events.count("List:built"), 2);
+        ListController *second = &findController<ListController>();
+        QVERIFY(second != first);
+
+        // Going back gives the first list its own controller again, untouched.
+        navigator.back();
+        navigator.back();
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QCOMPARE(s_events.count("List:close"), 1);
+        QCOMPARE(&findController<ListController>(), first);
+    }
+
+    void openingARouteAsTheOnlyOneClosesEverything()
+    {
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/list"));
+        navigator.toNamed(QStringLiteral("/detail"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
+        navigator.showDialog(new QLabel(QStringLiteral("Leave?")));
+        QTRY_VERIFY(s_events.contains("Detail:ready"));
+        s_events.clear();
+        navigator.offAllNamed(QStringLiteral("/list"));
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
+        QCOMPARE(navigator.routeNames(), QStringList({"/list"}));
+        QVERIFY(!navigator.isDialogOpen());
+        QCOMPARE(s_events.mid(0, 4), QStringList({"Detail:close", "List:close", "List:built", "List:init"}));
+        QCOMPARE(m_frame->shell().routeArea()->count(), 1);
     }
 
     void openingTheCurrentRouteAgainDoesNothing()
@@ -215,6 +274,58 @@ private slots:
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QVERIFY(!navigator.isDialogOpen());
         QCOMPARE(navigator.routeNames(), QStringList({"/detail", "/list"}));
+    }
+
+    // A dialog whose button closes it lies over a screen with a button at the same place.
+    void secondClickOfADoubleClickNeverReachesWhatTheFirstOpened_data()
+    {
+        QTest::addColumn<ulong>("secondClickAfter");
+        QTest::addColumn<int>("screenTaps");
+        QTest::addColumn<int>("dialogTaps");
+        const ulong doubleClick = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        QTest::newRow("double click") << 120ul << 0 << 1;
+        QTest::newRow("two clicks apart") << doubleClick + 200 << 1 << 1;
+    }
+
+    void secondClickOfADoubleClickNeverReachesWhatTheFirstOpened()
+    {
+        QFETCH(ulong, secondClickAfter);
+        QFETCH(int, screenTaps);
+        QFETCH(int, dialogTaps);
+        Navigator &navigator = Navigator::instance();
+        navigator.to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Open a picture")); });
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
+        auto *screen = qobject_cast<QPushButton *>(navigator.currentPage());
+        auto *close = new QPushButton(QStringLiteral("Discard"));
+        close->setFixedSize(200, 60);
+        QSignalSpy screenTapped(screen, &QPushButton::clicked);
+        QSignalSpy dialogTapped(close, &QPushButton::clicked);
+        connect(close, &QPushButton::clicked, &navigator, [&navigator] { navigator.back(); });
+        navigator.showDialog(close);
+        QCoreApplication::processEvents();
+
+        QWindow *window = m_frame->shell().windowHandle();
+        const QPoint at = close->mapTo(&m_frame->shell(), close->rect().center());
+        sendClick(window, at, 10000);
+        QTRY_VERIFY(!navigator.isDialogOpen());
+        sendClick(window, at, 10000 + secondClickAfter, secondClickAfter < 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(screenTapped.count(), screenTaps);
+        QCOMPARE(dialogTapped.count(), dialogTaps);
+        QCOMPARE(navigator.routeNames(), QStringList({"/ButtonPage"}));
+    }
+
+    void aDoubleClickOnAWidgetThatStaysReachesItTwice()
+    {
+        Navigator::instance().to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Tap")); });
+        QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
+        auto *button = qobject_cast<QPushButton *>(Navigator::instance().currentPage());
+        QSignalSpy taps(button, &QPushButton::clicked);
+        QWindow *window = m_frame->shell().windowHandle();
+        const QPoint at = m_frame->shell().rect().center();
+        sendClick(window, at, 20000);
+        sendClick(window, at, 20120, true);
+        QCOMPARE(taps.count(), 2);
     }
 
     void theLoadingOverlayLetsInputThrough()

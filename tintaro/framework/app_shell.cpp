@@ -1,10 +1,12 @@
 #include "framework/app_shell.h"
 
+#include "framework/app_lifecycle.h"
 #include "framework/dialog_layer.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 #include "framework/pending_work.h"
+#include "framework/stray_click_guard.h"
 #include "framework/unsaved_work.h"
 
 #include <QEvent>
@@ -56,6 +58,9 @@ void AppShell::watchWindow()
         m_watchedWindow->removeEventFilter(this);
     m_watchedWindow = window();
     m_watchedWindow->installEventFilter(this);
+    delete m_strayClicks;
+    m_strayClicks = new StrayClickGuard(m_watchedWindow);
+    AppLifecycle::instance().watch(m_watchedWindow);
 }
 
 bool AppShell::eventFilter(QObject *watched, QEvent *event)

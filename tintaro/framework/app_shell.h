@@ -6,11 +6,12 @@
 class QStackedWidget;
 class DialogLayer;
 class LoadingOverlay;
+class StrayClickGuard;
 
 // The window's content: the screen of the top route, with the dialog layer, the notices and the
 // loading overlay above it, in that order from bottom to top. It watches its window: a close
 // request waits for work still being written, and while the screen on top settles unsaved work
-// with the user.
+// with the user; the second click of a double click never reaches a screen the first one opened.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ private:
     DialogLayer *m_dialogs;
     LoadingOverlay *m_loading;
     QPointer<QWidget> m_watchedWindow;
+    QPointer<StrayClickGuard> m_strayClicks;
     // Set once the screen on top has settled its work, so the close it then asks for goes through.
     bool m_closeSettled = false;
     bool m_closeWaitsForWork = false;

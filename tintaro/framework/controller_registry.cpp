@@ -10,8 +10,10 @@ ControllerRegistry &ControllerRegistry::instance()
 
 void ControllerRegistry::put(std::type_index type, std::function<std::unique_ptr<Controller>()> factory)
 {
-    // A type that is registered already keeps its first registration (and its controller).
-    if (indexOf(type) >= 0)
+    // Each route opened gets controllers of its own; within one route the first registration of
+    // a type stands.
+    const qsizetype existing = indexOf(type);
+    if (existing >= 0 && m_entries.at(existing)->owner == m_registeringRoute)
         return;
     m_entries.append(std::make_shared<Entry>(Entry{type, std::move(factory), m_registeringRoute, nullptr}));
 }
@@ -33,9 +35,10 @@ Controller &ControllerRegistry::findOrBuild(std::type_index type)
     return *entry->instance;
 }
 
+// The newest registration: that of the route opened last among those that registered the type.
 qsizetype ControllerRegistry::indexOf(std::type_index type) const
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
         if (m_entries.at(i)->type == type)
             return i;
     }

@@ -16,8 +16,10 @@ public:
 };
 
 // The lazy controller registry. A binding records a factory per controller type on behalf of the
-// route being opened; the first lookup of that type builds the controller. When the route leaves the
-// navigation stack, every controller it registered goes with it.
+// route being opened; the first lookup of that type builds the controller. A lookup finds the
+// registration of the route opened last among those that registered the type, so a route opened
+// anew has controllers of its own. When the route leaves the navigation stack, every controller it
+// registered goes with it.
 class ControllerRegistry
 {
 public:

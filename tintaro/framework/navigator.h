@@ -33,6 +33,8 @@ public:
     void off(const QString &typeName, PageBuilder page);
     // Closes the top route (a dialog counts as one) and pushes the named route.
     void offAndToNamed(const QString &name);
+    // Closes every dialog and route and opens the named route as the only one.
+    void offAllNamed(const QString &name);
     // Closes the top dialog if one is open, else the current notice if one is showing, else pops
     // the top route when one lies beneath it.
     void back();

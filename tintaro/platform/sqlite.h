@@ -50,6 +50,8 @@ public:
     virtual int remove(const QString &table, const QString &where, const QVariantList &whereArguments) = 0;
     // Every column of every row of table.
     virtual QList<SqliteRow> queryTable(const QString &table) = 0;
+    // The rows a SELECT statement yields, with arguments bound to its positional parameters.
+    virtual QList<SqliteRow> query(const QString &sql, const QVariantList &arguments) = 0;
 
 protected:
     ~SqliteExecutor() = default;
@@ -69,6 +71,7 @@ public:
     virtual QFuture<int> update(const QString &sql, const QVariantList &arguments) = 0;
     virtual QFuture<int> remove(const QString &table, const QString &where, const QVariantList &whereArguments) = 0;
     virtual QFuture<QList<SqliteRow>> queryTable(const QString &table) = 0;
+    virtual QFuture<QList<SqliteRow>> query(const QString &sql, const QVariantList &arguments) = 0;
     // Runs unit as one transaction: committed when it returns, rolled back when it throws.
     virtual QFuture<void> transaction(std::function<void(SqliteExecutor &)> unit) = 0;
 };

@@ -80,6 +80,11 @@ QFuture<QList<SqliteRow>> SqliteConnection::queryTable(const QString &table)
     return schedule<QList<SqliteRow>>([table](SqliteSession &db) { return db.queryTable(table); });
 }
 
+QFuture<QList<SqliteRow>> SqliteConnection::query(const QString &sql, const QVariantList &arguments)
+{
+    return schedule<QList<SqliteRow>>([sql, arguments](SqliteSession &db) { return db.query(sql, arguments); });
+}
+
 QFuture<void> SqliteConnection::transaction(std::function<void(SqliteExecutor &)> unit)
 {
     return schedule<void>([unit = std::move(unit)](SqliteSession &db) { db.transaction(unit); });

@@ -23,6 +23,7 @@ public:
     QFuture<int> update(const QString &sql, const QVariantList &arguments) override;
     QFuture<int> remove(const QString &table, const QString &where, const QVariantList &whereArguments) override;
     QFuture<QList<SqliteRow>> queryTable(const QString &table) override;
+    QFuture<QList<SqliteRow>> query(const QString &sql, const QVariantList &arguments) override;
     QFuture<void> transaction(std::function<void(SqliteExecutor &)> unit) override;
 
 private:

@@ -104,6 +104,11 @@ QList<SqliteRow> SqliteSession::queryTable(const QString &table)
     return SqliteStatement(m_db.get(), QStringLiteral("SELECT * FROM ") + quotedIdentifier(table), {}).rows();
 }
 
+QList<SqliteRow> SqliteSession::query(const QString &sql, const QVariantList &arguments)
+{
+    return SqliteStatement(m_db.get(), sql, arguments).rows();
+}
+
 void SqliteSession::transaction(const std::function<void(SqliteExecutor &)> &unit)
 {
     execute(QStringLiteral("BEGIN IMMEDIATE"));

@@ -21,6 +21,7 @@ public:
     int update(const QString &sql, const QVariantList &arguments) override;
     int remove(const QString &table, const QString &where, const QVariantList &whereArguments) override;
     QList<SqliteRow> queryTable(const QString &table) override;
+    QList<SqliteRow> query(const QString &sql, const QVariantList &arguments) override;
 
     // Runs unit between BEGIN and COMMIT; rolls back and rethrows when it throws.
     void transaction(const std::function<void(SqliteExecutor &)> &unit);

@@ -2,6 +2,8 @@
 
 #include "app/helper/draft_picture_text.h"
 #include "app/helper/time_text.h"
+#include "framework/future_failure.h"
+#include "framework/when_finished.h"
 #include "platform/sqlite.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@ const QString createStatement = QStringLiteral(
 const QString insertStatement = QStringLiteral(
     "INSERT Into DraftImage (id, image, created_at, updated_at) VALUES (?,?,?,?)");
 const QString updateStatement = QStringLiteral("UPDATE DraftImage SET image = ?, updated_at = ? WHERE id = ?");
+const QString summaryStatement = QStringLiteral("SELECT id, created_at, updated_at FROM DraftImage");
+const QString pictureStatement = QStringLiteral("SELECT image FROM DraftImage WHERE id = ?");
 
 std::shared_ptr<SqliteDatabase> &sharedDatabase()
 {
@@ -101,37 +105,69 @@ QFuture<QList<DraftImage>> DraftImageProvider::getAllDraftImages()
     });
 }
 
+QFuture<QList<DraftImage>> DraftImageProvider::getDraftSummaries()
+{
+    return onDatabase<QList<DraftImage>>(*this, [](SqliteDatabase &db) {
+        return db.query(summaryStatement, {}).then([](const QList<SqliteRow> &rows) {
+            QList<DraftImage> drafts;
+            drafts.reserve(rows.size());
+            for (const SqliteRow &row : rows)
+                drafts.append(DraftImage::fromMap(row));
+            return drafts;
+        });
+    });
+}
+
+QFuture<QString> DraftImageProvider::getDraftPicture(qint64 id)
+{
+    return onDatabase<QString>(*this, [id](SqliteDatabase &db) {
+        return db.query(pictureStatement, {id}).then([](const QList<SqliteRow> &rows) {
+            return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("image")).toString();
+        });
+    });
+}
+
+template<class T>
+QFuture<T> DraftImageProvider::announced(const QFuture<T> &write)
+{
+    whenFinished(this, write, [this](const QFuture<T> &written) {
+        if (futureFailure(written).isEmpty())
+            emit draftsChanged();
+    });
+    return write;
+}
+
 QFuture<qint64> DraftImageProvider::insertDraftImage(const DraftImage &draft)
 {
-    return onDatabase<qint64>(*this, [&](SqliteDatabase &db) {
+    return announced(onDatabase<qint64>(*this, [&](SqliteDatabase &db) {
         return db.insert(insertStatement, insertArguments(draft));
-    });
+    }));
 }
 
 QFuture<int> DraftImageProvider::updateDraftImage(const DraftImage &draft)
 {
-    return onDatabase<int>(*this, [&](SqliteDatabase &db) {
+    return announced(onDatabase<int>(*this, [&](SqliteDatabase &db) {
         return db.update(updateStatement, updateArguments(draft));
-    });
+    }));
 }
 
 QFuture<void> DraftImageProvider::insertOrUpdate(const DraftImage &draft)
 {
-    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
         return db.transaction([draft](SqliteExecutor &tx) { writeDraft(tx, draft); });
-    });
+    }));
 }
 
 QFuture<void> DraftImageProvider::deleteDraftImage(qint64 id)
 {
-    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
         return db.remove(table, QStringLiteral("id = ?"), {id}).then([](int) {});
-    });
+    }));
 }
 
 QFuture<void> DraftImageProvider::saveDraftPicture(qint64 id, const QByteArray &png)
 {
-    return onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
         const QFuture<QString> text = QtConcurrent::run(&DraftPictureText::encode, png);
         const QString updateTime = TimeText::now();
         // Queued at once, so the write keeps the order in which saves were issued; the database
@@ -139,7 +175,7 @@ QFuture<void> DraftImageProvider::saveDraftPicture(qint64 id, const QByteArray &
         return db.transaction([id, text, updateTime](SqliteExecutor &tx) {
             writeDraft(tx, DraftImage {id, text.result(), std::nullopt, updateTime});
         });
-    });
+    }));
 }
 
 void DraftImageProvider::resetDatabaseForTesting()

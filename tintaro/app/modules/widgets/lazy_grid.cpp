@@ -1,5 +1,6 @@
 #include "app/modules/widgets/lazy_grid.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -87,6 +88,21 @@ void LazyGrid::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
     placeCells();
+}
+
+void LazyGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Page Up, Page Down and the arrows are the scroll area's own.
+    switch (event->key()) {
+    case Qt::Key_Home:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 void LazyGrid::scrollContentsBy(int, int)

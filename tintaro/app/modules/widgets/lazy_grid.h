@@ -36,6 +36,7 @@ public:
     void setFooterVisible(bool visible);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 

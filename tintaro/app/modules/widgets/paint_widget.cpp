@@ -5,19 +5,17 @@
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
 #include "app/modules/widgets/color_picker_dialog.h"
+#include "app/modules/widgets/draft_saving.h"
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "app/modules/widgets/placeholder_background.h"
 #include "app/modules/widgets/stroke_width_panel.h"
-#include "app/providers/draft_image_provider.h"
 #include "framework/future_failure.h"
 #include "framework/icons.h"
 #include "framework/loading_overlay.h"
-#include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
-#include "framework/pending_work.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
 #include "framework/when_finished.h"
@@ -196,60 +194,18 @@ void PaintWidget::saveImageToDraft()
 
 void PaintWidget::saveDraft(const std::function<void()> &written)
 {
-    LoadingOverlay::showOverlay();
     const CanvasCapture::Canvas canvas = captureCanvas();
     if (canvas.drawables.isEmpty()) {
+        LoadingOverlay::showOverlay();
         AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("noChangeMessage")));
         LoadingOverlay::dismissOverlay();
         return;
     }
-    // The window does not close before the save has ended: the token goes with the last copy of
-    // the continuation.
-    const std::function<void()> done = [written, pending = PendingWork::instance().begin()] {
+    connect(DraftSaving::start(m_imageId, canvas), &DraftSaving::saved, this, [this, written](const scribbo::DrawableList &saved) {
+        m_savedDrawables = saved;
         if (written)
             written();
-    };
-    whenFinished(this, CanvasCapture::draftPng(canvas), [this, saved = canvas.drawables, done](QFuture<QByteArray> captured) {
-        if (const QString failure = futureFailure(captured); !failure.isEmpty()) {
-            failSave(failure);
-            return;
-        }
-        storeDraft(captured.result(), saved, done);
     });
-}
-
-void PaintWidget::storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written)
-{
-    if (png.isEmpty()) {
-        // No canvas to capture yet: a failed save, though nothing went wrong.
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-        LoadingOverlay::dismissOverlay();
-        return;
-    }
-    QFuture<void> stored;
-    try {
-        stored = DraftImageProvider::instance().saveDraftPicture(m_imageId, png);
-    } catch (const std::exception &error) {
-        failSave(QString::fromUtf8(error.what()));
-        return;
-    }
-    whenFinished(this, stored, [this, saved, written](QFuture<void> done) {
-        if (const QString failure = futureFailure(done); !failure.isEmpty()) {
-            failSave(failure);
-            return;
-        }
-        m_savedDrawables = saved;
-        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
-        LoadingOverlay::dismissOverlay();
-        written();
-    });
-}
-
-void PaintWidget::failSave(const QString &failure)
-{
-    Log::error(this, QStringLiteral("saveImageToDraft - error: ") + failure);
-    AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-    LoadingOverlay::dismissOverlay();
 }
 
 void PaintWidget::renderAndDisplayImage()
@@ -259,7 +215,8 @@ void PaintWidget::renderAndDisplayImage()
 
 void PaintWidget::requestBack()
 {
-    const auto goHome = [] { Navigator::instance().offAndToNamed(homeRoute); };
+    // Home, as the only screen: leaving a painting never piles screens up.
+    const auto goHome = [] { Navigator::instance().offAllNamed(homeRoute); };
     if (!m_controller->value().drawables().isEmpty()) {
         // Going home closes the dialog and leaves at once, also for "save", whose save completes
         // over the home screen.

@@ -69,10 +69,9 @@ public:
 private:
     void initBackground();
     void installBackground(const QImage &image);
-    // Saves the painting as the draft; then runs written once the row is stored.
+    // Saves the painting as the draft; then runs written once the row is stored, if this screen
+    // is still there.
     void saveDraft(const std::function<void()> &written);
-    void storeDraft(const QByteArray &png, const scribbo::DrawableList &saved, const std::function<void()> &written);
-    void failSave(const QString &failure);
     void showState();
     // Asks "cancel", "discard" or "save"; cancel closes the dialog, the others run their action.
     void openLeaveDialog(const std::function<void()> &discard, const std::function<void()> &save);

@@ -10,6 +10,9 @@ class TapCard : public QWidget
 public:
     explicit TapCard(QWidget *parent = nullptr);
 
+    // Whether the card is held down (and drawn so).
+    bool isPressed() const { return m_pressed; }
+
 protected:
     virtual void tapped() = 0;
 

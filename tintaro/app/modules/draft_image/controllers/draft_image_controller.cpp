@@ -1,93 +1,116 @@
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "framework/future_failure.h"
-#include "framework/when_finished.h"
 #include "app/providers/draft_image_provider.h"
+#include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include "framework/when_finished.h"
 
 void DraftImageController::onInit()
 {
-    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(application, &QGuiApplication::applicationStateChanged, this, &DraftImageController::applicationStateChanged);
-        connect(application, &QCoreApplication::aboutToQuit, this, &DraftImageController::onDetached);
-    }
+    connect(&AppLifecycle::instance(), &AppLifecycle::changed, this, &DraftImageController::lifecycleChanged);
+    connect(&DraftImageProvider::instance(), &DraftImageProvider::draftsChanged, this, &DraftImageController::refresh);
     getAllDraftImages();
 }
 
-void DraftImageController::applicationStateChanged(Qt::ApplicationState state)
+void DraftImageController::lifecycleChanged(AppLifecycle::State state)
 {
     switch (state) {
-    case Qt::ApplicationActive:
+    case AppLifecycle::State::resumed:
         onResumed();
         break;
-    case Qt::ApplicationInactive:
+    case AppLifecycle::State::inactive:
         onInactive();
         break;
-    case Qt::ApplicationHidden:
+    case AppLifecycle::State::hidden:
         onHidden();
         break;
-    case Qt::ApplicationSuspended:
+    case AppLifecycle::State::paused:
         onPaused();
+        break;
+    case AppLifecycle::State::detached:
+        onDetached();
         break;
     }
 }
 
 void DraftImageController::getAllDraftImages()
 {
-    readDrafts([] {});
+    readDrafts(true, [] {});
 }
 
-void DraftImageController::readDrafts(const std::function<void()> &afterwards)
+void DraftImageController::refresh()
 {
-    isLoading.set(true);
-    QFuture<QList<DraftImage>> read;
-    try {
-        read = DraftImageProvider::instance().getAllDraftImages();
-    } catch (const std::exception &error) {
-        Log::error(this, QStringLiteral("getAllDraftImages - error: ") + QString::fromUtf8(error.what()));
-        isLoading.set(false);
-        afterwards();
+    if (m_readsUnderWay > 0) {
+        m_readAgain = true;
         return;
     }
-    whenFinished(this, read, [this, afterwards](QFuture<QList<DraftImage>> drafts) {
-        if (const QString failure = futureFailure(drafts); failure.isEmpty())
-            draftImages.assign(drafts.result());
-        else
-            Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failure);
-        isLoading.set(false);
+    readDrafts(false, [] {});
+}
+
+void DraftImageController::readDrafts(bool loud, const std::function<void()> &afterwards)
+{
+    ++m_readsUnderWay;
+    if (loud)
+        isLoading.set(true);
+    const auto finish = [this, loud, afterwards] {
+        --m_readsUnderWay;
+        if (loud)
+            isLoading.set(false);
         afterwards();
+        if (m_readsUnderWay == 0 && std::exchange(m_readAgain, false))
+            refresh();
+    };
+    QFuture<QList<DraftImage>> read;
+    try {
+        read = DraftImageProvider::instance().getDraftSummaries();
+    } catch (const std::exception &error) {
+        Log::error(this, QStringLiteral("getAllDraftImages - error: ") + QString::fromUtf8(error.what()));
+        finish();
+        return;
+    }
+    whenFinished(this, read, [this, finish](QFuture<QList<DraftImage>> drafts) {
+        if (const QString failure = futureFailure(drafts); !failure.isEmpty())
+            Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failure);
+        else if (drafts.result() != draftImages.value())
+            draftImages.assign(drafts.result());
+        finish();
     });
 }
 
 void DraftImageController::deleteDraftImage(qint64 id)
 {
+    if (isDeleting)
+        return;
+    isDeleting.set(true);
     QFuture<void> deletion;
     try {
         deletion = DraftImageProvider::instance().deleteDraftImage(id);
     } catch (const std::exception &error) {
         Log::error(this, QStringLiteral("deleteDraftImage - error: ") + QString::fromUtf8(error.what()));
+        isDeleting.set(false);
         return;
     }
     whenFinished(this, deletion, [this](QFuture<void> deleted) {
         if (const QString failure = futureFailure(deleted); !failure.isEmpty()) {
             Log::error(this, QStringLiteral("deleteDraftImage - error: ") + failure);
+            isDeleting.set(false);
             return;
         }
         Navigator::instance().back();
-        readDrafts([] { AppSnackBarUtil::successSnackBar(translate(QStringLiteral("deleteMessage"))); });
+        readDrafts(true, [this] {
+            isDeleting.set(false);
+            AppSnackBarUtil::successSnackBar(translate(QStringLiteral("deleteMessage")));
+        });
     });
 }
 
 void DraftImageController::onResumed()
 {
     Log::info(this, QStringLiteral("onResumed"));
-    getAllDraftImages();
+    refresh();
 }
 
 void DraftImageController::onInactive()

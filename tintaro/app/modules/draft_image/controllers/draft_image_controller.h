@@ -1,19 +1,24 @@
 #pragma once
 
 #include "app/data/models/draft_image.h"
+#include "framework/app_lifecycle.h"
 #include "framework/controller.h"
 #include "framework/observable.h"
 
 #include <functional>
 
-// The stored drafts as the drafts screen shows them. The list is read when the controller starts,
-// when the application returns to the foreground, on request and after each deletion.
+// The stored drafts as the drafts screen shows them: each draft's id and times, without its
+// picture, which the screen loads as it needs it. The list is read when the controller starts, on
+// request and after each deletion (showing that it is being read), and again, quietly, whenever
+// the store says the drafts changed or the application returns to the foreground.
 class DraftImageController : public Controller
 {
     Q_OBJECT
 public:
     Rx<bool> isLoading{false};
     RxList<DraftImage> draftImages;
+    // True while a deletion runs, so a second request for it does nothing.
+    Rx<bool> isDeleting{false};
 
     void onInit() override;
 
@@ -31,7 +36,13 @@ public:
     void onDetached();
 
 private:
-    // Reads every draft, then calls afterwards whatever the outcome.
-    void readDrafts(const std::function<void()> &afterwards);
-    void applicationStateChanged(Qt::ApplicationState state);
+    // Reads every draft, then calls afterwards whatever the outcome. A loud read shows that it
+    // reads (isLoading); a quiet one changes the list only when the drafts differ.
+    void readDrafts(bool loud, const std::function<void()> &afterwards);
+    // A quiet read; one asked for while another runs follows it.
+    void refresh();
+    void lifecycleChanged(AppLifecycle::State state);
+
+    int m_readsUnderWay = 0;
+    bool m_readAgain = false;
 };

@@ -5,6 +5,9 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 #include "app/helper/image_helper.h"
+#include "app/providers/draft_thumbnail_provider.h"
+#include "framework/future_failure.h"
+#include "framework/when_finished.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
@@ -36,24 +39,23 @@ bool DraftImageView::isShowingPlaceholder() const
     return m_pages->currentWidget() == m_shimmer;
 }
 
-// The paint screen gets the draft's picture decoded afresh, laid over a new painting.
+// The paint screen gets the draft's whole picture, read and decoded afresh off the user-interface
+// thread, laid over a new painting; a picture that cannot be had shows as broken there.
 void DraftImageView::openDraft(qint64 id)
 {
-    for (const DraftImage &draft : m_controller.draftImages.value()) {
-        if (draft.id != id)
-            continue;
-        const QByteArray png = DraftGrid::pictureBytes(draft);
-        Navigator::instance().to(QStringLiteral("PaintWidget"), [png, id] {
-            return new PaintWidget(PictureView::fromImage(ImageHelper::colorableDraft(QImage::fromData(png))), id);
-        });
-        return;
-    }
+    const QFuture<QImage> picture = DraftThumbnailProvider::picture(id).then(QtFuture::Launch::Async, &ImageHelper::colorableDraft);
+    whenFinished(this, picture, [id](QFuture<QImage> decoded) {
+        const QImage image = futureFailure(decoded).isEmpty() ? decoded.result() : QImage();
+        Navigator::instance().to(QStringLiteral("PaintWidget"), [image, id] { return new PaintWidget(PictureView::fromImage(image), id); });
+    });
 }
 
+// The dialog's "yes" waits while a deletion runs, so a double click deletes once.
 void DraftImageView::confirmDeletion(qint64 id)
 {
     auto *dialog = new DeleteDraftDialog;
     connect(dialog, &DeleteDraftDialog::noPressed, this, [] { Navigator::instance().back(); });
     connect(dialog, &DeleteDraftDialog::yesPressed, this, [this, id] { m_controller.deleteDraftImage(id); });
+    observe(m_controller.isDeleting, dialog, [this, dialog] { dialog->setDeleting(m_controller.isDeleting); });
     Navigator::instance().showDialog(dialog);
 }

@@ -32,6 +32,11 @@ DeleteDraftDialog::DeleteDraftDialog(QWidget *parent)
     retranslate();
 }
 
+void DeleteDraftDialog::setDeleting(bool deleting)
+{
+    m_yes->setEnabled(!deleting);
+}
+
 void DeleteDraftDialog::retranslate()
 {
     setTitle(translate(QStringLiteral("deleteTitle")));

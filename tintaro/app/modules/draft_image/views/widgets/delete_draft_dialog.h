@@ -12,6 +12,9 @@ class DeleteDraftDialog : public DialogCard
 public:
     explicit DeleteDraftDialog(QWidget *parent = nullptr);
 
+    // While the draft is being deleted, "yes" takes no further clicks.
+    void setDeleting(bool deleting);
+
 signals:
     void noPressed();
     void yesPressed();

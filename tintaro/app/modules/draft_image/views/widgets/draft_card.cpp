@@ -1,6 +1,9 @@
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 
+#include "app/providers/draft_thumbnail_provider.h"
+#include "framework/future_failure.h"
 #include "framework/picture_view.h"
+#include "framework/when_finished.h"
 
 #include <QPainter>
 
@@ -9,10 +12,10 @@ constexpr int padding = 6;
 constexpr qreal radius = 12;
 } // namespace
 
-DraftCard::DraftCard(qint64 id, const QByteArray &png, QWidget *parent)
+DraftCard::DraftCard(const DraftImage &draft, QWidget *parent)
     : QWidget(parent)
-    , m_id(id)
-    , m_picture(PictureView::fromBytes(png, this))
+    , m_draft(draft)
+    , m_picture(new PictureView(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -29,4 +32,21 @@ void DraftCard::paintEvent(QPaintEvent *)
 void DraftCard::resizeEvent(QResizeEvent *)
 {
     m_picture->setGeometry(rect().adjusted(padding, padding, -padding, -padding));
+    requestThumbnail();
+}
+
+// A thumbnail of the picture area's size in device pixels; asked again only when the card grows
+// past what was asked for.
+void DraftCard::requestThumbnail()
+{
+    const QSize wanted = m_picture->size() * devicePixelRatioF();
+    if (wanted.isEmpty() || (m_requested.isValid() && m_requested.expandedTo(wanted) == m_requested))
+        return;
+    m_requested = wanted;
+    whenFinished(this, DraftThumbnailProvider::instance().thumbnail(m_draft, wanted), [this](QFuture<QImage> made) {
+        if (futureFailure(made).isEmpty())
+            m_picture->showImage(made.result());
+        else
+            m_picture->showFailure();
+    });
 }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "app/data/models/draft_image.h"
+
+#include <QSize>
 #include <QWidget>
 
 class PictureView;
 
-// One draft in the drafts grid: a white rounded card showing the draft's picture. Input goes to
-// the grid beneath it.
+// One draft in the drafts grid: a white rounded card showing a thumbnail of the draft's picture,
+// made for the card's size once it is laid out. Input goes to the grid beneath it.
 class DraftCard : public QWidget
 {
     Q_OBJECT
 public:
-    DraftCard(qint64 id, const QByteArray &png, QWidget *parent = nullptr);
+    explicit DraftCard(const DraftImage &draft, QWidget *parent = nullptr);
 
-    qint64 id() const { return m_id; }
+    qint64 id() const { return m_draft.id; }
     PictureView *picture() const { return m_picture; }
 
 protected:
@@ -20,6 +23,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    qint64 m_id;
+    void requestThumbnail();
+
+    const DraftImage m_draft;
     PictureView *m_picture;
+    QSize m_requested;
 };

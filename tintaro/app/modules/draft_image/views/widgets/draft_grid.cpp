@@ -1,131 +1,124 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 
-#include "app/helper/draft_picture_text.h"
-#include "app/helper/image_helper.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
-constexpr int spacing = 10;
-constexpr int margin = 12;
 constexpr int longPressMs = 500;
 // A press that moves further than this is a drag, not a tap.
 constexpr int tapSlop = 10;
 } // namespace
 
 DraftGrid::DraftGrid(QWidget *parent)
-    : QWidget(parent)
+    : LazyGrid([this](qsizetype index) -> QWidget * { return new DraftCard(m_drafts.at(index)); }, parent)
     , m_hold(new QTimer(this))
 {
+    setColumns(columns);
     m_hold->setSingleShot(true);
     m_hold->setInterval(longPressMs);
     connect(m_hold, &QTimer::timeout, this, [this] {
-        if (DraftCard *card = m_pressed) {
-            m_pressed = nullptr;
-            emit longPressed(card->id());
-        }
+        const std::optional<qsizetype> pressed = std::exchange(m_pressed, std::nullopt);
+        if (pressed && *pressed < m_drafts.size())
+            emit longPressed(m_drafts.at(*pressed).id);
     });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-QByteArray DraftGrid::pictureBytes(const DraftImage &draft)
-{
-    try {
-        return DraftPictureText::decode(draft.image.value_or(QString()));
-    } catch (const ImageBinaryError &) {
-        return {};
-    }
 }
 
 void DraftGrid::showDrafts(const QList<DraftImage> &drafts)
 {
-    m_pressed = nullptr;
+    if (drafts == m_drafts)
+        return;
+    cancelPress();
+    m_drafts = drafts;
+    const int top = verticalScrollBar()->value();
+    reset(m_drafts.size());
+    verticalScrollBar()->setValue(top);
+}
+
+QList<DraftCard *> DraftGrid::cards() const
+{
+    QList<DraftCard *> built;
+    for (qsizetype index = 0; index < count(); ++index) {
+        if (auto *card = qobject_cast<DraftCard *>(cell(index)); card && !card->isHidden())
+            built.append(card);
+    }
+    return built;
+}
+
+void DraftGrid::cancelPress()
+{
     m_hold->stop();
-    qDeleteAll(m_cards);
-    m_cards.clear();
-    for (const DraftImage &draft : drafts) {
-        auto *card = new DraftCard(draft.id, pictureBytes(draft), this);
-        card->show();
-        m_cards.append(card);
+    m_pressed.reset();
+    m_pressAt.reset();
+    m_dragging = false;
+}
+
+qsizetype DraftGrid::indexAt(const QPoint &position) const
+{
+    for (qsizetype index = 0; index < count(); ++index) {
+        if (cell(index) && !cell(index)->isHidden() && cellRect(index).contains(position))
+            return index;
     }
-    updateGeometry();
-    placeCards();
+    return -1;
 }
 
-int DraftGrid::heightForWidth(int width) const
+bool DraftGrid::viewportEvent(QEvent *event)
 {
-    if (m_cards.isEmpty())
-        return 0;
-    return cellRect(int(m_cards.size()) - 1, width).bottom() + 1 + margin;
-}
-
-QSize DraftGrid::sizeHint() const
-{
-    return {400, heightForWidth(400)};
-}
-
-QRect DraftGrid::cellRect(int index, int width) const
-{
-    const double cellWidth = double(width - 2 * margin - (columns - 1) * spacing) / columns;
-    const double cellHeight = cellWidth / cellAspectRatio;
-    const int row = index / columns;
-    const int column = index % columns;
-    const int left = margin + int(column * (cellWidth + spacing));
-    const int top = margin + int(row * (cellHeight + spacing));
-    return {left, top, int(cellWidth), int(cellHeight)};
-}
-
-void DraftGrid::placeCards()
-{
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards.at(i)->setGeometry(cellRect(i, width()));
-}
-
-void DraftGrid::resizeEvent(QResizeEvent *)
-{
-    placeCards();
-}
-
-DraftCard *DraftGrid::cardAt(const QPoint &position) const
-{
-    for (DraftCard *card : m_cards) {
-        if (card->geometry().contains(position))
-            return card;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        press(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseMove:
+        move(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        release(static_cast<QMouseEvent *>(event));
+        return true;
+    default:
+        return LazyGrid::viewportEvent(event);
     }
-    return nullptr;
 }
 
-void DraftGrid::mousePressEvent(QMouseEvent *event)
+void DraftGrid::press(QMouseEvent *event)
 {
-    m_pressPosition = event->position().toPoint();
-    DraftCard *card = cardAt(m_pressPosition);
+    const qsizetype index = indexAt(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        if (card)
-            emit longPressed(card->id());
+        if (index >= 0)
+            emit longPressed(m_drafts.at(index).id);
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressed = card;
-    if (card)
+    cancelPress();
+    m_pressAt = event->position().toPoint();
+    m_scrollAtPress = verticalScrollBar()->value();
+    if (index >= 0) {
+        m_pressed = index;
         m_hold->start();
-}
-
-void DraftGrid::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressed && (event->position().toPoint() - m_pressPosition).manhattanLength() > tapSlop) {
-        m_pressed = nullptr;
-        m_hold->stop();
     }
 }
 
-void DraftGrid::mouseReleaseEvent(QMouseEvent *event)
+void DraftGrid::move(QMouseEvent *event)
 {
-    m_hold->stop();
-    DraftCard *card = m_pressed;
-    m_pressed = nullptr;
-    if (card && event->button() == Qt::LeftButton && cardAt(event->position().toPoint()) == card)
-        emit tapped(card->id());
+    if (!m_pressAt)
+        return;
+    const QPoint moved = event->position().toPoint() - *m_pressAt;
+    if (!m_dragging && moved.manhattanLength() > tapSlop) {
+        m_dragging = true;
+        m_pressed.reset();
+        m_hold->stop();
+    }
+    if (m_dragging)
+        verticalScrollBar()->setValue(m_scrollAtPress - moved.y());
+}
+
+void DraftGrid::release(QMouseEvent *event)
+{
+    const std::optional<qsizetype> pressed = m_pressed;
+    cancelPress();
+    if (pressed && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == *pressed)
+        emit tapped(m_drafts.at(*pressed).id);
 }

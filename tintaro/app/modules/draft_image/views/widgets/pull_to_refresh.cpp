@@ -2,8 +2,8 @@
 
 #include "framework/spinner.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -13,18 +13,13 @@ constexpr int spinnerDiameter = 24;
 constexpr int dragPerPixel = 2;
 } // namespace
 
-PullToRefresh::PullToRefresh(QWidget *content, QWidget *parent)
+PullToRefresh::PullToRefresh(QAbstractScrollArea *content, QWidget *parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(content)
     , m_spinner(new Spinner(spinnerDiameter, this))
 {
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    content->installEventFilter(this);
+    m_scroll->setParent(this);
+    m_scroll->viewport()->installEventFilter(this);
     m_spinner->hide();
 
     auto *refresh = new QShortcut(QKeySequence::Refresh, this);

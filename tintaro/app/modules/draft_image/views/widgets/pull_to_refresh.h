@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class QScrollArea;
+class QAbstractScrollArea;
 class Spinner;
 
 // A scrolling area that is refreshed by pulling it down from its top edge: a press and drag
@@ -16,8 +16,8 @@ class PullToRefresh : public QWidget
 public:
     static constexpr int triggerDistance = 80;
 
-    // Takes ownership of content, which scrolls vertically and fills the width.
-    explicit PullToRefresh(QWidget *content, QWidget *parent = nullptr);
+    // Takes ownership of content, a vertically scrolling area that it fills.
+    explicit PullToRefresh(QAbstractScrollArea *content, QWidget *parent = nullptr);
 
     int pullDistance() const { return m_pull; }
 
@@ -31,7 +31,7 @@ protected:
 private:
     void setPull(int distance);
 
-    QScrollArea *m_scroll;
+    QAbstractScrollArea *m_scroll;
     Spinner *m_spinner;
     std::optional<QPoint> m_pressAt;
     int m_pull = 0;

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // A drag becomes a page swipe once it has moved this far, mostly sideways.
@@ -94,6 +95,20 @@ bool TabPages::isInside(QObject *object) const
     return widget && (widget == this || isAncestorOf(widget));
 }
 
+// The swipe takes the pointer over: what was pressed gets a release far outside itself, which ends
+// its press (and a long press waiting on it) without a click, and it sees nothing more of the drag.
+void TabPages::cancelPress()
+{
+    QWidget *pressed = std::exchange(m_pressed, nullptr);
+    if (!pressed)
+        return;
+    const QPointF nowhere(-1e6, -1e6);
+    QMouseEvent release(QEvent::MouseButtonRelease, nowhere, nowhere, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    m_cancellingPress = true;
+    QCoreApplication::sendEvent(pressed, &release);
+    m_cancellingPress = false;
+}
+
 bool TabPages::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -101,6 +116,10 @@ bool TabPages::eventFilter(QObject *watched, QEvent *event)
         if (!isInside(watched))
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
+        // A press goes up the parents of the widget under the pointer; that widget sees it first.
+        if (!m_pressAt || mouse->timestamp() != m_pressTime)
+            m_pressed = static_cast<QWidget *>(watched);
+        m_pressTime = mouse->timestamp();
         m_pressAt = mouse->globalPosition();
         m_positionAtPress = m_position;
         m_dragging = false;
@@ -114,6 +133,7 @@ bool TabPages::eventFilter(QObject *watched, QEvent *event)
         if (!m_dragging && qAbs(moved.x()) > dragThreshold && qAbs(moved.x()) > 1.5 * qAbs(moved.y())) {
             m_dragging = true;
             m_slide->stop();
+            cancelPress();
         }
         if (!m_dragging)
             return false;
@@ -122,7 +142,7 @@ bool TabPages::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (!m_pressAt || !isInside(watched))
+        if (m_cancellingPress || !m_pressAt || !isInside(watched))
             return false;
         m_pressAt.reset();
         if (!m_dragging)

@@ -39,6 +39,7 @@ private:
     void ensureBuilt(int index);
     void layoutPages();
     bool isInside(QObject *object) const;
+    void cancelPress();
 
     TabController *m_controller;
     QList<PageBuilder> m_builders;
@@ -47,6 +48,9 @@ private:
     QVariantAnimation *m_slide;
 
     std::optional<QPointF> m_pressAt;
+    ulong m_pressTime = 0;
+    QPointer<QWidget> m_pressed;
+    bool m_cancellingPress = false;
     double m_positionAtPress = 0;
     bool m_dragging = false;
 };

@@ -12,14 +12,24 @@
 #include "app/modules/widgets/book_page_frame.h"
 #include "app/modules/widgets/image_item_widget.h"
 #include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/widgets/paint_widget.h"
 #include "app/modules/widgets/paged_picture_grid.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
+#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
+#include "framework/dialog_layer.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 
+#include <views/widgets/free_style_widget.h>
+#include <views/widgets/scribbo_widget.h>
+
+#include <scribbo.h>
+
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +86,7 @@ private slots:
 
     void bookTabShowsCoversAndNames();
     void booksOpenTheirEntriesAndEntriesTheirPictures();
+    void leavingAPictureAlwaysEndsOnOneHome();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -191,6 +202,61 @@ void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
     QCOMPARE(bookCard(entryGrid, 1)->shownName(), QStringLiteral("Dogs"));
     QCOMPARE(server().requests().count(entriesTarget), 1);
     QVERIFY(ControllerRegistry::instance().isRegistered<ColoringBookDetailController>());
+}
+
+// Book, entry, picture, a stroke and "discard": one home, new, and nothing beneath it. A picture
+// opened from that home and left untouched goes back to that home alone, never to an earlier
+// paint screen.
+void TestBookScreens::leavingAPictureAlwaysEndsOnOneHome()
+{
+    server().setAnswer(booksTarget, {200, books({book(5, QStringLiteral("Animals"), "null")})});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_books/5?page=1"), {200, books({book(52, QStringLiteral("Dogs"), "null")}, 1)});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_books/52?page=1"), {200, CatalogueJson::page(1, {7, 8})});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {30, 31})});
+    Navigator &navigator = Navigator::instance();
+
+    ColoringBookView *bookTab = openBookTab();
+    QVERIFY(bookTab);
+    QTRY_VERIFY_WITH_TIMEOUT(bookTab->grid()->count() == 1 && bookTab->grid()->isVisible(), networkTimeoutMs);
+    tap(bookCard(bookTab->grid(), 0));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
+    LazyGrid *entries = qobject_cast<ColoringBookDetailView *>(navigator.currentPage())->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(entries->count() == 1 && entries->isVisible(), networkTimeoutMs);
+    tap(bookCard(entries, 0));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/book-detail")));
+    LazyGrid *pictures = qobject_cast<BookDetailView *>(navigator.currentPage())->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(pictures->count() == 2 && pictures->isVisible(), networkTimeoutMs);
+    tap(pictures->cell(0));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    QCOMPARE(navigator.routeNames(), (QStringList{"/home", "/coloring-book-detail", "/PaintWidget"}));
+    auto *paint = qobject_cast<PaintWidget *>(navigator.currentPage());
+    QTRY_VERIFY(paint->canvas());
+    QCoreApplication::processEvents();
+    QWidget *input = paint->canvas()->canvas()->freeStyleWidget();
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(input, QPoint(90, 90));
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(90, 90));
+    tap(paint->findChild<QToolButton *>(QStringLiteral("back")));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(AppShell::current()->dialogLayer()->top() ? AppShell::current()->dialogLayer()->top()->content() : nullptr));
+    tap(AppShell::current()->dialogLayer()->top()->content()->findChild<QPushButton *>(QStringLiteral("discard")));
+    QTRY_COMPARE(navigator.routeNames(), QStringList{"/home"});
+    QVERIFY(!navigator.hasPendingOperations());
+
+    // The new home starts on its first tab, the newest pictures; one of them opened and left
+    // untouched gives that home back, alone.
+    auto *home = qobject_cast<HomeView *>(navigator.currentPage());
+    QCOMPARE(home->tabPages()->position(), 0.0);
+    auto *newest = home->tabPages()->page(0)->findChild<LazyGrid *>();
+    QTRY_VERIFY_WITH_TIMEOUT(newest && newest->count() == 2 && newest->cell(0) && newest->isVisible(), networkTimeoutMs);
+    tap(newest->cell(0));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    QCOMPARE(navigator.routeNames(), QStringList{"/PaintWidget"});
+    paint = qobject_cast<PaintWidget *>(navigator.currentPage());
+    QTRY_VERIFY(paint->canvas());
+    QTest::keyClick(paint, Qt::Key_Escape);
+    QTRY_COMPARE(navigator.routeNames(), QStringList{"/home"});
+    QVERIFY(!navigator.isDialogOpen());
+    QCOMPARE(m_fixture->frame.shell().findChildren<PaintWidget *>().size(), 0);
 }
 
 QTEST_MAIN(TestBookScreens)

@@ -5,6 +5,7 @@
 #include "framework/future_failure.h"
 #include "framework/when_finished.h"
 #include "platform/sqlite.h"
+#include "framework/background_work.h"
 
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
@@ -168,7 +169,7 @@ QFuture<void> DraftImageProvider::deleteDraftImage(qint64 id)
 QFuture<void> DraftImageProvider::saveDraftPicture(qint64 id, const QByteArray &png)
 {
     return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
-        const QFuture<QString> text = QtConcurrent::run(&DraftPictureText::encode, png);
+        const QFuture<QString> text = QtConcurrent::run(BackgroundWork::pool(), &DraftPictureText::encode, png);
         const QString updateTime = TimeText::now();
         // Queued at once, so the write keeps the order in which saves were issued; the database
         // thread waits for the encoding only if it gets there first.

@@ -5,6 +5,7 @@
 #include "app/providers/draft_image_provider.h"
 #include "framework/future_failure.h"
 #include "framework/when_finished.h"
+#include "framework/background_work.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,7 +51,7 @@ QFuture<QImage> DraftThumbnailProvider::thumbnail(const DraftImage &draft, QSize
 
     QFuture<QImage> making;
     try {
-        making = DraftImageProvider::instance().getDraftPicture(draft.id).then(QtFuture::Launch::Async, [bounds](const QString &text) {
+        making = DraftImageProvider::instance().getDraftPicture(draft.id).then(BackgroundWork::pool(), [bounds](const QString &text) {
             return decoded(text).scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         });
     } catch (...) {
@@ -68,7 +69,7 @@ QFuture<QImage> DraftThumbnailProvider::thumbnail(const DraftImage &draft, QSize
 QFuture<QImage> DraftThumbnailProvider::picture(qint64 id)
 {
     try {
-        return DraftImageProvider::instance().getDraftPicture(id).then(QtFuture::Launch::Async, &decoded);
+        return DraftImageProvider::instance().getDraftPicture(id).then(BackgroundWork::pool(), &decoded);
     } catch (...) {
         return QtFuture::makeExceptionalFuture<QImage>(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #include "app/modules/widgets/canvas_capture.h"
 
 #include "framework/picture_view.h"
+#include "framework/background_work.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -97,12 +98,12 @@ QFuture<QByteArray> CanvasCapture::draftPng(const Canvas &canvas)
 {
     if (canvas.contentSize.isEmpty())
         return QtFuture::makeReadyFuture(QByteArray());
-    return QtConcurrent::run([canvas = detached(canvas)] { return encodePng(draftPicture(canvas)); });
+    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return encodePng(draftPicture(canvas)); });
 }
 
 QFuture<QByteArray> CanvasCapture::renderedPng(const Canvas &canvas)
 {
     if (canvas.contentSize.isEmpty())
         return QtFuture::makeReadyFuture(QByteArray());
-    return QtConcurrent::run([canvas = detached(canvas)] { return encodePng(renderedPicture(canvas)); });
+    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return encodePng(renderedPicture(canvas)); });
 }

@@ -13,6 +13,7 @@
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
+#include "framework/background_work.h"
 
 #include <QStackedLayout>
 
@@ -43,7 +44,7 @@ bool DraftImageView::isShowingPlaceholder() const
 // thread, laid over a new painting; a picture that cannot be had shows as broken there.
 void DraftImageView::openDraft(qint64 id)
 {
-    const QFuture<QImage> picture = DraftThumbnailProvider::picture(id).then(QtFuture::Launch::Async, &ImageHelper::colorableDraft);
+    const QFuture<QImage> picture = DraftThumbnailProvider::picture(id).then(BackgroundWork::pool(), &ImageHelper::colorableDraft);
     whenFinished(this, picture, [id](QFuture<QImage> decoded) {
         const QImage image = futureFailure(decoded).isEmpty() ? decoded.result() : QImage();
         Navigator::instance().to(QStringLiteral("PaintWidget"), [image, id] { return new PaintWidget(PictureView::fromImage(image), id); });

@@ -5,6 +5,9 @@
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QSslConfiguration>
 
 #include <algorithm>
@@ -61,4 +64,24 @@ bool picturesSettled(const QWidget *root)
 {
     const QList<PictureView *> views = root->findChildren<PictureView *>();
     return std::none_of(views.cbegin(), views.cend(), [](const PictureView *view) { return view->state() == PictureView::State::Loading; });
+}
+
+QByteArray previewPng(qint64 id)
+{
+    // A tint and one bar for each set bit of the id.
+    QImage image(120, 150, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(int(id * 37 % 360), 50, 250));
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRoundedRect(QRectF(10, 10, 100, 130), 12, 12);
+    for (int bit = 0; bit < 14; ++bit) {
+        if (id >> bit & 1)
+            painter.drawLine(20 + bit * 6, 40, 20 + bit * 6, 120);
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }

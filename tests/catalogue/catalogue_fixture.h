@@ -29,6 +29,10 @@ public:
 // Whether every picture under root has finished loading, one way or the other.
 bool picturesSettled(const QWidget *root);
 
+// A 120 x 150 preview of entry id as PNG bytes, different for every id up to 16383, so that no
+// cache can take one entry's picture for another's.
+QByteArray previewPng(qint64 id);
+
 // Catalogue JSON as the content server writes it. Previews come from pictureOrigin when one is
 // given and are left empty otherwise, so views of the records do not reach for other hosts.
 namespace CatalogueJson {

@@ -21,10 +21,13 @@
 
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +62,9 @@ private slots:
     }
 
     void lazyGridBuildsOnlyRowsInView();
+    void lazyGridKeepsTheCellsHiddenLastAsSpares();
     void newestTabBuildsVisibleRowsAndLoadsOnScroll();
+    void newestTabLetsGoOfCellsScrolledFarAway();
     void tappingAPicture_data();
     void tappingAPicture();
     void searchPage_data();
@@ -128,6 +133,86 @@ void TestPictureGrids::lazyGridBuildsOnlyRowsInView()
     QCOMPARE(grid.verticalScrollBar()->value(), 0);
 }
 
+void TestPictureGrids::lazyGridKeepsTheCellsHiddenLastAsSpares()
+{
+    QList<qsizetype> built;
+    LazyGrid grid([&built](qsizetype index) {
+        built.append(index);
+        return new QWidget;
+    });
+    grid.setColumns(4);
+    grid.resize(400, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.spareCells(), LazyGrid::defaultSpareCells);
+    grid.setCount(400);
+    // Cells are measured once the scroll bar has taken its room.
+    QTRY_VERIFY(grid.viewport()->width() < grid.width());
+    QScrollBar *bar = grid.verticalScrollBar();
+    const int rowHeight = grid.cellRect(4).top() - grid.cellRect(0).top();
+    // From a row boundary every screen shows the same number of rows.
+    auto showRow = [&](int row) {
+        built.clear();
+        bar->setValue(row * rowHeight);
+    };
+    auto cellsOfRows = [](int from, int to) {
+        QList<qsizetype> indices;
+        for (qsizetype index = from * 4; index < to * 4; ++index)
+            indices.append(index);
+        return indices;
+    };
+    qsizetype onScreen = 0;
+    for (qsizetype index = 0; index < grid.count(); ++index)
+        onScreen += grid.cellRect(index).intersects(grid.viewport()->rect()) ? 1 : 0;
+    QCOMPARE(grid.builtCount(), onScreen);
+    QVERIFY(onScreen % 4 == 0);
+    const int rows = int(onScreen / 4);
+    grid.setSpareCells(onScreen);
+
+    // A screen far down: the first screen's cells wait out of view, unchanged.
+    const QPointer<QWidget> topLeft = grid.cell(0);
+    showRow(30);
+    QCOMPARE(built, cellsOfRows(30, 30 + rows));
+    QCOMPARE(grid.cell(0), topLeft.data());
+    QVERIFY(!topLeft->isVisible());
+    QCOMPARE(grid.builtCount(), 2 * onScreen);
+
+    // One more screen: the spares hidden longest make room, and their widgets go.
+    const QPointer<QWidget> middle = grid.cell(30 * 4);
+    showRow(60);
+    QCOMPARE(grid.cell(0), nullptr);
+    QCOMPARE(grid.cell(30 * 4), middle.data());
+    QCOMPARE(grid.builtCount(), 2 * onScreen);
+    QTRY_VERIFY(topLeft.isNull());
+
+    // Back to a kept screen: its cells come back without being built again; then the first screen
+    // is built anew, and the screen left longest ago makes room.
+    showRow(30);
+    QVERIFY(built.isEmpty());
+    QVERIFY(middle->isVisible());
+    showRow(0);
+    QCOMPARE(built, cellsOfRows(0, rows));
+    QCOMPARE(grid.cell(60 * 4), nullptr);
+    QCOMPARE(grid.cell(30 * 4), middle.data());
+
+    // Of the rows that leave the view at once, the farthest go first, in either direction.
+    grid.setSpareCells(4);
+    QCOMPARE(grid.builtCount(), onScreen + 4);
+    showRow(2);
+    QCOMPARE(grid.cell(0), nullptr);
+    QVERIFY(grid.cell(4));
+    showRow(0);
+    QCOMPARE(built, cellsOfRows(0, 1));
+    QCOMPARE(grid.cell(4 * (rows + 1)), nullptr);
+    QVERIFY(grid.cell(4 * rows));
+
+    // No spares at all: only what is on screen stays.
+    grid.setSpareCells(0);
+    QCOMPARE(grid.builtCount(), onScreen);
+    showRow(1);
+    QCOMPARE(grid.builtCount(), onScreen);
+}
+
 void TestPictureGrids::newestTabBuildsVisibleRowsAndLoadsOnScroll()
 {
     QList<qint64> first;
@@ -173,6 +258,63 @@ void TestPictureGrids::newestTabBuildsVisibleRowsAndLoadsOnScroll()
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     QVERIFY(grid->cell(63) && grid->cell(63)->isVisible());
     QVERIFY(!grid->cell(0)->isVisible());
+}
+
+void TestPictureGrids::newestTabLetsGoOfCellsScrolledFarAway()
+{
+    // Ten pages. The entries of the first have pictures of their own; those of the others have no
+    // preview address and show the error mark at once, which keeps the test clear of a server
+    // round trip for each of them.
+    constexpr int pages = 10;
+    constexpr int pageSize = 24;
+    for (int page = 1; page <= pages; ++page) {
+        QList<qint64> ids;
+        for (qint64 id = (page - 1) * pageSize + 1; id <= page * pageSize; ++id) {
+            ids.append(id);
+            if (page == 1)
+                server().setAnswer(QStringLiteral("/pictures/%1.png").arg(id), {200, previewPng(id)});
+        }
+        server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=%1").arg(page),
+                           {200, CatalogueJson::page(pages, ids, QStringLiteral("coloring_images"), page == 1 ? origin() : QString())});
+    }
+    NewestImageView *view = openNewestTab();
+    QVERIFY(view);
+    PagedPictureGrid *body = view->body();
+    LazyGrid *grid = body->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && picturesSettled(view), networkTimeoutMs);
+    const QPointer<PictureView> firstPreview = qobject_cast<ImageItemWidget *>(grid->cell(0))->preview();
+    QCOMPARE(firstPreview->state(), PictureView::State::Ready);
+
+    // Down to the end with the wheel, letting each screen's pictures and each page arrive.
+    QScrollBar *bar = grid->verticalScrollBar();
+    for (int turn = 0; turn < 100 && (grid->count() < pages * pageSize || bar->value() < bar->maximum()); ++turn) {
+        // At the bottom only a change of the offset asks for the next page.
+        wheel(grid->viewport(), bar->value() < bar->maximum() ? 8 : -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!body->moreSpinner()->isVisible() && picturesSettled(view), networkTimeoutMs);
+    }
+    QCOMPARE(grid->count(), pages * pageSize);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // What is on screen and the spares are alive; the cells far above are gone with their pictures.
+    qsizetype onScreen = 0;
+    for (qsizetype index = 0; index < grid->count(); ++index)
+        onScreen += grid->cellRect(index).intersects(grid->viewport()->rect()) ? 1 : 0;
+    QCOMPARE(grid->cell(0), nullptr);
+    QTRY_VERIFY(firstPreview.isNull());
+    const QList<PictureView *> previews = view->findChildren<PictureView *>();
+    QCOMPARE(previews.size(), grid->builtCount());
+    QVERIFY2(previews.size() <= onScreen + grid->spareCells(), qPrintable(QString::number(previews.size())));
+    QVERIFY(std::all_of(previews.cbegin(), previews.cend(), [](const PictureView *preview) { return preview->image().isNull(); }));
+
+    // Back at the top the first picture shows at once, from the pictures kept in memory.
+    for (int turn = 0; turn < 100 && bar->value() > 0; ++turn)
+        wheel(grid->viewport(), -8);
+    QCOMPARE(bar->value(), 0);
+    auto *first = qobject_cast<ImageItemWidget *>(grid->cell(0));
+    QVERIFY(first);
+    QCOMPARE(first->preview()->state(), PictureView::State::Ready);
+    QCOMPARE(first->preview()->image().size(), QSize(120, 150));
+    QCOMPARE(server().requests().count(QStringLiteral("/pictures/1.png")), 1);
 }
 
 void TestPictureGrids::tappingAPicture_data()

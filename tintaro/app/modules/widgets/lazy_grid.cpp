@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int spacing = 8;
@@ -43,6 +44,7 @@ void LazyGrid::reset(qsizetype count)
 {
     qDeleteAll(m_cells);
     m_cells = QList<QWidget *>(count, nullptr);
+    m_spares.clear();
     m_shownFirst = m_shownLast = 0;
     verticalScrollBar()->setValue(0);
     updateScrollRange();
@@ -57,6 +59,12 @@ QWidget *LazyGrid::cell(qsizetype index) const
 qsizetype LazyGrid::builtCount() const
 {
     return std::count_if(m_cells.cbegin(), m_cells.cend(), [](const QWidget *cell) { return cell != nullptr; });
+}
+
+void LazyGrid::setSpareCells(qsizetype count)
+{
+    m_spareLimit = std::max<qsizetype>(0, count);
+    dropSurplusSpares();
 }
 
 QRect LazyGrid::cellRect(qsizetype index) const
@@ -147,26 +155,46 @@ void LazyGrid::placeCells()
     const qsizetype first = qsizetype(firstRow) * m_columns;
     const qsizetype last = std::min(m_cells.size(), qsizetype(lastRow + 1) * m_columns);
 
-    // Only the cells shown last time can need hiding.
-    for (qsizetype index = m_shownFirst; index < std::min(m_shownLast, m_cells.size()); ++index) {
-        if (m_cells.at(index) && (index < first || index >= last))
-            m_cells.at(index)->hide();
-    }
+    // Only the cells shown last time can need hiding. Those farthest from the new view become
+    // spares first, so they are the first to go.
+    const qsizetype shownLast = std::min(m_shownLast, m_cells.size());
+    for (qsizetype index = m_shownFirst; index < std::min(first, shownLast); ++index)
+        hideCell(index);
+    for (qsizetype index = shownLast - 1; index >= std::max(last, m_shownFirst); --index)
+        hideCell(index);
     for (qsizetype index = first; index < last; ++index) {
         QWidget *&cell = m_cells[index];
         if (!cell) {
             cell = m_builder(index);
             cell->setParent(viewport());
+        } else if (index < m_shownFirst || index >= m_shownLast) {
+            m_spares.removeOne(index);
         }
         cell->setGeometry(cellRect(index));
         cell->show();
     }
     m_shownFirst = first;
     m_shownLast = last;
+    dropSurplusSpares();
 
     if (m_footer) {
         const int gridBottom = contentHeight() - (m_footerVisible ? footerHeight : 0) - top;
         m_footer->setGeometry(0, gridBottom, viewport()->width(), footerHeight);
         m_footer->setVisible(m_footerVisible);
     }
+}
+
+void LazyGrid::hideCell(qsizetype index)
+{
+    if (QWidget *cell = m_cells.at(index)) {
+        cell->hide();
+        m_spares.append(index);
+    }
+}
+
+void LazyGrid::dropSurplusSpares()
+{
+    // Deleted later: the event being handled may be on its way through the cell.
+    while (m_spares.size() > m_spareLimit)
+        std::exchange(m_cells[m_spares.takeFirst()], nullptr)->deleteLater();
 }

@@ -5,15 +5,19 @@
 
 #include <functional>
 
-// A vertically scrolling grid of equal cells that builds a cell only when its row first comes
-// into view. Built cells are kept (hidden while out of view) until the grid is reset, so scrolling
-// costs only the rows on screen, whatever the number of entries. An optional footer widget sits
-// centred below the last row.
+// A vertically scrolling grid of equal cells that builds a cell only when its row comes into view.
+// A cell that leaves the view is hidden and kept as a spare, so scrolling back a little finds it as
+// it was; beyond spareCells the cells hidden longest are deleted, and built again should their rows
+// come back. Scrolling so costs only the rows on screen, and the cells held stay bounded however
+// far the list is scrolled. An optional footer widget sits centred below the last row.
 class LazyGrid : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     using CellBuilder = std::function<QWidget *(qsizetype index)>;
+
+    // About four screenfuls of the 4-column grids in the default window.
+    static constexpr qsizetype defaultSpareCells = 96;
 
     explicit LazyGrid(CellBuilder builder, QWidget *parent = nullptr);
 
@@ -25,9 +29,12 @@ public:
     void reset(qsizetype count);
     qsizetype count() const { return m_cells.size(); }
 
-    // The cell at index, or null while it has not been built.
+    // The cell at index, or null while it is not built.
     QWidget *cell(qsizetype index) const;
     qsizetype builtCount() const;
+    // How many built cells out of view are kept; the ones hidden longest go first.
+    void setSpareCells(qsizetype count);
+    qsizetype spareCells() const { return m_spareLimit; }
     // Where the cell at index lies, in viewport coordinates.
     QRect cellRect(qsizetype index) const;
 
@@ -46,6 +53,8 @@ private:
     int contentHeight() const;
     void updateScrollRange();
     void placeCells();
+    void hideCell(qsizetype index);
+    void dropSurplusSpares();
 
     CellBuilder m_builder;
     QList<QWidget *> m_cells;
@@ -55,4 +64,7 @@ private:
     // The index range of the cells on screen, last exclusive.
     qsizetype m_shownFirst = 0;
     qsizetype m_shownLast = 0;
+    // The indices of the built cells out of view, hidden longest first.
+    QList<qsizetype> m_spares;
+    qsizetype m_spareLimit = defaultSpareCells;
 };

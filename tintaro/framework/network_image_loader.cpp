@@ -1,5 +1,6 @@
 #include "framework/network_image_loader.h"
 
+#include "framework/background_work.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"
 
@@ -76,7 +77,7 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
             promise->finish();
             return;
         }
-        QtConcurrent::run([bytes = reply->readAll()] { return QImage::fromData(bytes); })
+        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return QImage::fromData(bytes); })
             .then(this, [this, url, promise](const QImage &image) {
                 if (image.isNull()) {
                     promise->setException(PictureLoadError(QStringLiteral("%1: not a picture").arg(url.toString())));

@@ -1,11 +1,8 @@
-#include "app/helper/draft_picture_text.h"
-#include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/widgets/canvas_capture.h"
 
 #include <scribbo.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -62,34 +59,6 @@ void BM_RenderCapture(benchmark::State &state)
 }
 BENCHMARK(BM_RenderCapture)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QByteArray pngOf(const QSize &size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (int i = 0; i < 60; ++i)
-        painter.fillRect(QRect((i * 97 + seed) % size.width(), (i * 61) % size.height(), 40, 30), QColor::fromHsv((i * 13 + seed) % 360, 200, 230));
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-// Every build decodes each draft's stored text and picture anew.
-void BM_DraftGridBuild(benchmark::State &state)
-{
-    QList<DraftImage> drafts;
-    for (int i = 0; i < state.range(0); ++i)
-        drafts.append(DraftImage{i, DraftPictureText::encode(pngOf({912, 1140}, i)), {}, {}});
-    DraftGrid grid;
-    grid.resize(480, 800);
-    for (auto _ : state)
-        grid.showDrafts(drafts);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_DraftGridBuild)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -1,12 +1,13 @@
 // The drafts screen with many drafts of 1080 x 1350 pictures in a real SQLite file, in a phone-sized
-// window on the offscreen platform:
-//   drafts_screen_bench [drafts, default 200] [scrolled drafts, default 1000]
-// 1. Opening it: the time until the first screenful of cards shows its pictures, and the longest
-//    stall of the user-interface thread meanwhile (the longest gap between two ticks of a 1 ms
-//    timer), against the earlier way of building the grid, which read every draft whole and
-//    decoded every picture on the user-interface thread before showing anything.
-// 2. Scrolling through the scrolled drafts, screenful by screenful, each waiting for its pictures:
-//    the resident memory before and after, and the peak.
+// window on the offscreen platform, each measure in a process of its own :
+//   drafts_screen_bench open [drafts, default 200]
+//     Opening it: the time until the first screenful of cards shows its pictures, and the longest
+//     stall of the user-interface thread meanwhile (the longest gap between two ticks of a 1 ms
+//     timer), against the earlier way of building the grid, which read every draft whole and
+//     decoded every picture on the user-interface thread before showing anything.
+//   drafts_screen_bench scroll [drafts, default 1000]
+//     Scrolling through them, screenful by screenful, each waiting for its pictures: the resident
+//     memory before and after, and the highest seen on the way.
 #include "app/helper/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 namespace {
 
@@ -61,22 +64,17 @@ QByteArray draftPng(int variant)
     return png;
 }
 
-// Resident memory in MB: now (VmRSS) and the peak so far (VmHWM).
-std::pair<double, double> residentMb()
+// Resident memory in MB (VmRSS).
+double residentMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return {0, 0};
-    double now = 0;
-    double peak = 0;
+        return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        const auto kb = [&line] { return line.simplified().split(' ').value(1).toDouble() / 1024; };
         if (line.startsWith("VmRSS:"))
-            now = kb();
-        else if (line.startsWith("VmHWM:"))
-            peak = kb();
+            return line.simplified().split(' ').value(1).toDouble() / 1024;
     }
-    return {now, peak};
+    return 0;
 }
 
 // The longest time between two ticks of a 1 ms timer while it runs: how long the user-interface
@@ -133,7 +131,7 @@ void earlierWay(int drafts)
     const qint64 elapsed = clock.elapsed();
     const auto after = residentMb();
     std::printf("earlier way, %d drafts: every picture decoded on the UI thread in %lld ms, one stall of as long; %.0f MB more held\n",
-                drafts, elapsed, after.first - before.first);
+                drafts, elapsed, after - before);
 }
 
 DraftImageView *openDrafts()
@@ -166,6 +164,10 @@ void scrollThrough(int drafts)
         return;
     const auto before = residentMb();
     StallWatch stalls;
+    double highest = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&highest] { highest = std::max(highest, residentMb()); });
+    sampler.start(20);
     QScrollBar *bar = grid->verticalScrollBar();
     int screens = 0;
     while (true) {
@@ -175,10 +177,12 @@ void scrollThrough(int drafts)
             break;
         bar->setValue(bar->value() + bar->pageStep());
         ++screens;
+
     }
     const auto after = residentMb();
-    std::printf("scrolled through %d drafts (%d screens): resident %.0f MB before, %.0f MB after, peak %.0f MB; longest UI stall %lld ms\n",
-                drafts, screens, before.first, after.first, after.second, stalls.longestMs());
+    std::printf("scrolled through %d drafts (%d screens): resident %.0f MB before, %.0f MB after, highest %.0f MB (sampled every "
+                "20 ms); longest UI stall %lld ms\n",
+                drafts, screens, before, after, std::max(highest, after), stalls.longestMs());
 }
 
 } // namespace
@@ -187,8 +191,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int drafts = argc > 1 ? std::atoi(argv[1]) : 200;
-    const int scrolled = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const bool scroll = argc > 1 && QByteArray(argv[1]) == "scroll";
+    const int drafts = argc > 2 ? std::atoi(argv[2]) : scroll ? 1000 : 200;
 
     QTemporaryDir folder;
     FrameFixture frame;
@@ -199,16 +203,17 @@ int main(int argc, char **argv)
     Navigator::instance().toNamed(QStringLiteral("/home"));
     if (!store(drafts))
         return 1;
-    std::printf("resident at start: %.0f MB\n", residentMb().first);
+    std::printf("resident with %d drafts stored: %.0f MB\n", drafts, residentMb());
+    if (scroll) {
+        // What storing left behind goes back to the system before the screen opens.
+        malloc_trim(0);
+        if (!openDrafts())
+            return 1;
+        scrollThrough(drafts);
+        return 0;
+    }
     newWay(drafts);
     Navigator::instance().back();
-    QTest::qWait(100);
     earlierWay(drafts);
-
-    if (!store(scrolled))
-        return 1;
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    QTest::qWait(100);
-    scrollThrough(scrolled);
     return 0;
 }

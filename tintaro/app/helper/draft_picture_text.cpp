@@ -92,64 +92,88 @@ void prepareForWriting([[maybe_unused]] void *data, [[maybe_unused]] qsizetype s
 
 constexpr qsizetype blockUnits = 64;
 
-// Bit i of each mask stands for unit i of a block of 64.
+// A block of 64 units of the array's body. Bit i of each mask stands for unit i.
 struct Block
 {
     quint64 separators; // commas, and the closing bracket in the last block
     quint64 zeros;
     bool foreign; // a unit that is neither a digit nor a comma
+    // For every unit, the value that ends just before it if it is a separator: the one to three
+    // digits back to the separator before, weighed 1, 10 and 100, in its low 8 bits.
+    std::array<char, blockUnits> values;
 };
 
-Block classify(const char16_t *units)
-{
 #if defined(__SSE2__)
+// Each unit's digit value (unit - '0', in 8 bits) for the three units just before a block.
+struct Carry
+{
+    __m128i digitValues = _mm_set1_epi8(char(',' - '0'));
+};
+
+__m128i timesTen(__m128i x)
+{
+    const __m128i twice = _mm_add_epi8(x, x);
+    const __m128i eightTimes = _mm_add_epi8(_mm_add_epi8(twice, twice), _mm_add_epi8(twice, twice));
+    return _mm_add_epi8(eightTimes, twice);
+}
+
+void readBlock(const char16_t *units, Carry &carry, Block &block)
+{
     quint64 commas = 0;
     quint64 zeros = 0;
     quint64 known = 0;
+    const __m128i comma = _mm_set1_epi8(char(',' - '0'));
     for (int i = 0; i < blockUnits; i += 16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
         // Units above 0xff saturate to 0 or 0xff, neither a digit nor a comma.
-        const __m128i bytes = _mm_packus_epi16(first, second);
-        const __m128i comma = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
-        const __m128i digitValue = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(digitValue, _mm_set1_epi8(9)), digitValue);
-        const __m128i zero = _mm_cmpeq_epi8(digitValue, _mm_setzero_si128());
-        commas |= quint64(quint16(_mm_movemask_epi8(comma))) << i;
-        zeros |= quint64(quint16(_mm_movemask_epi8(zero))) << i;
-        known |= quint64(quint16(_mm_movemask_epi8(_mm_or_si128(comma, digit)))) << i;
-    }
-    return {commas, zeros, known != ~quint64(0)};
-#else
-    Block block {0, 0, false};
-    for (int i = 0; i < blockUnits; ++i) {
-        const char16_t unit = units[i];
-        block.separators |= quint64(unit == u',') << i;
-        block.zeros |= quint64(unit == u'0') << i;
-        block.foreign |= unit != u',' && (unit < u'0' || unit > u'9');
-    }
-    return block;
-#endif
-}
+        const __m128i digitValues = _mm_sub_epi8(_mm_packus_epi16(first, second), _mm_set1_epi8('0'));
+        const __m128i isComma = _mm_cmpeq_epi8(digitValues, comma);
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digitValues, _mm_set1_epi8(9)), digitValues);
+        commas |= quint64(quint16(_mm_movemask_epi8(isComma))) << i;
+        zeros |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(digitValues, _mm_setzero_si128())))) << i;
+        known |= quint64(quint16(_mm_movemask_epi8(_mm_or_si128(isComma, isDigit)))) << i;
 
-// How to read a value from the four units that end at the separator after it, by its distance
-// from the separator before it (2 to 4, taken modulo 4): which of the units are its digits, and
-// what they weigh as characters. Distances 1 and 5, which would take the second entry, are refused
-// before any value is read.
-constexpr quint64 unitMask = 0xFFFF;
-constexpr quint64 zeroUnits = 0x0030003000300030;
-constexpr std::array<quint64, 4> valueDigits = {
-    unitMask * 0x0000000100010001, // three digits
-    0,
-    unitMask << 32,                // one digit
-    unitMask * 0x0000000100010000, // two digits
+        // The units 1, 2 and 3 before each, shifted in from the 16 before these.
+        const __m128i ones = _mm_or_si128(_mm_slli_si128(digitValues, 1), _mm_srli_si128(carry.digitValues, 15));
+        const __m128i tens = _mm_or_si128(_mm_slli_si128(digitValues, 2), _mm_srli_si128(carry.digitValues, 14));
+        const __m128i hundreds = _mm_or_si128(_mm_slli_si128(digitValues, 3), _mm_srli_si128(carry.digitValues, 13));
+        const __m128i tensIsComma = _mm_cmpeq_epi8(tens, comma);
+        const __m128i keptTens = _mm_andnot_si128(tensIsComma, tens);
+        const __m128i keptHundreds = _mm_andnot_si128(_mm_or_si128(tensIsComma, _mm_cmpeq_epi8(hundreds, comma)), hundreds);
+        const __m128i values = _mm_add_epi8(ones, timesTen(_mm_add_epi8(keptTens, timesTen(keptHundreds))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(block.values.data() + i), values);
+        carry.digitValues = digitValues;
+    }
+    block.separators = commas;
+    block.zeros = zeros;
+    block.foreign = known != ~quint64(0);
+}
+#else
+struct Carry
+{
+    std::array<quint8, 3> digitValues {quint8(',' - '0'), quint8(',' - '0'), quint8(',' - '0')};
 };
-constexpr std::array<quint64, 4> valueZeros = {
-    zeroUnits & valueDigits[0],
-    0,
-    zeroUnits & valueDigits[2],
-    zeroUnits & valueDigits[3],
-};
+
+void readBlock(const char16_t *units, Carry &carry, Block &block)
+{
+    constexpr quint8 comma = quint8(',' - '0');
+    std::array<quint8, 3 + blockUnits> digitValues;
+    std::copy(carry.digitValues.begin(), carry.digitValues.end(), digitValues.begin());
+    block = {};
+    for (int i = 0; i < blockUnits; ++i) {
+        const quint8 value = quint8(std::min<char16_t>(units[i], 0xff) - u'0');
+        digitValues[3 + i] = value;
+        block.separators |= quint64(value == comma) << i;
+        block.zeros |= quint64(value == 0) << i;
+        block.foreign |= value != comma && value > 9;
+        const quint8 tens = digitValues[1 + i] == comma ? 0 : digitValues[1 + i];
+        const quint8 hundreds = digitValues[1 + i] == comma || digitValues[i] == comma ? 0 : digitValues[i];
+        block.values[i] = char(digitValues[2 + i] + 10 * tens + 100 * hundreds);
+    }
+    std::copy(digitValues.end() - 3, digitValues.end(), carry.digitValues.begin());
+}
+#endif
 
 // The form encode() writes: '[', values of one to three digits without leading zeros, single
 // commas, ']'. Values above 255 are kept to their low 8 bits, as the full JSON parser's path keeps
@@ -167,33 +191,21 @@ std::optional<QByteArray> decodeCanonical(QStringView text)
     // Every value takes at least two units: a digit, and a comma or the closing bracket.
     QByteArray bytes((size - 1) / 2, Qt::Uninitialized);
     char *out = bytes.data();
-    qsizetype previous = 0;
-    // Writes the value that ends at a separator at index 3 or later, read from the four units up
-    // to it: the masks keep the value's digits and take off their characters' zeros, and one
-    // multiplication weighs them by 100, 10 and 1 and sums them into bits 32 to 47.
-    const auto take = [&](qsizetype separator) {
-        quint64 word;
-        std::memcpy(&word, units + separator - 3, 8);
-        const qsizetype shape = (separator - previous) & 3;
-        *out++ = char(((word & valueDigits[shape]) - valueZeros[shape]) * 0x00000064000A0001 >> 32);
-        previous = separator;
-    };
-
-    // The last block's masks, whose top bits stand for the units just before the current block;
-    // the opening bracket, like anything before it, counts as a separator.
+    // The opening bracket, like anything before it, counts as a separator.
+    Carry carry;
     quint64 lastSeparators = ~quint64(0);
     quint64 lastZeros = 0;
+    Block block;
     for (qsizetype at = 1; at <= close; at += blockUnits) {
-        Block block;
         quint64 inText = ~quint64(0);
         if (close - at >= blockUnits) {
-            block = classify(units + at);
+            readBlock(units + at, carry, block);
         } else {
             // Padding digits add no separators and nothing foreign, and are masked out below.
             std::array<char16_t, blockUnits> tail;
             tail.fill(u'0');
             std::copy(units + at, units + close, tail.begin());
-            block = classify(tail.data());
+            readBlock(tail.data(), carry, block);
             block.separators |= quint64(1) << (close - at);
             inText = (quint64(2) << (close - at)) - 1;
         }
@@ -201,7 +213,8 @@ std::optional<QByteArray> decodeCanonical(QStringView text)
             return std::nullopt;
 
         // Every value has one to three digits and no leading zero: no two separators side by
-        // side, no four units without one, no zero between a separator and a digit.
+        // side, no four units without one, no zero between a separator and a digit. The top
+        // bits of the last block's masks stand for the units just before this one.
         const quint64 separators = block.separators;
         const quint64 digits = ~separators;
         const quint64 lastDigits = ~lastSeparators;
@@ -213,16 +226,8 @@ std::optional<QByteArray> decodeCanonical(QStringView text)
         if ((empty | tooLong | leadingZero) & inText)
             return std::nullopt;
 
-        quint64 ends = separators & inText;
-        if (at == 1 && (ends & 2)) {
-            // A first value of one digit, whose separator is too near the start to read 4 units up
-            // to it. (One at index 1 would be an empty value.)
-            *out++ = char(units[1] - u'0');
-            previous = 2;
-            ends &= ~quint64(2);
-        }
-        for (; ends; ends &= ends - 1)
-            take(at + qsizetype(quint32(std::countr_zero(ends))));
+        for (quint64 ends = separators & inText; ends; ends &= ends - 1)
+            *out++ = block.values[std::countr_zero(ends)];
         lastSeparators = separators;
         lastZeros = block.zeros;
     }

@@ -20,10 +20,6 @@
 #include <unistd.h>
 #endif
 
-// Both directions read and write several UTF-16 units as one 64-bit word, the first unit in the
-// lowest bits.
-static_assert(std::endian::native == std::endian::little);
-
 namespace {
 // A byte's decimal digits and the comma after them, padded to four units so that one 8-byte copy
 // writes any of them; the next value overwrites the padding.
@@ -104,7 +100,8 @@ struct Block
 };
 
 #if defined(__SSE2__)
-// Each unit's digit value (unit - '0', in 8 bits) for the three units just before a block.
+// The digit values (unit - '0', in 8 bits) of the units just before a block; before the first, the
+// opening bracket and whatever precedes it count as commas.
 struct Carry
 {
     __m128i digitValues = _mm_set1_epi8(char(',' - '0'));

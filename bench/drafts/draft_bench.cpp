@@ -13,6 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
+
 namespace {
 constexpr qsizetype megabyte = 1024 * 1024;
 
@@ -38,6 +42,32 @@ QString jsonEncode(const QByteArray &bytes)
 QByteArray jsonDecode(const QString &text)
 {
     return ImageHelper::getImageBinary(QJsonDocument::fromJson(text.toUtf8()).array().toVariantList());
+}
+
+// The floors the codec is measured against: copying the picture's bytes, and copying its text's
+// UTF-16 bytes (what encoding has to write and decoding has to read), each into a buffer that is
+// already there.
+void BM_MemcpyPng(benchmark::State &state)
+{
+    const QByteArray bytes = pngLikeBytes(state.range(0) * megabyte);
+    QByteArray copy(bytes.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.constData(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_MemcpyText(benchmark::State &state)
+{
+    const QByteArray bytes = pngLikeBytes(state.range(0) * megabyte);
+    const QString text = DraftPictureText::encode(bytes);
+    QString copy(text.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), text.constData(), text.size() * sizeof(QChar));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void BM_DraftEncode(benchmark::State &state)
@@ -99,11 +129,70 @@ void BM_DraftStoreRoundTrip(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_DraftEncode)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+// Sizes in megabytes of picture bytes.
+void pictureSizes(benchmark::internal::Benchmark *benchmark)
+{
+    for (const int megabytes : {1, 2, 4, 8, 16})
+        benchmark->Arg(megabytes);
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_MemcpyPng)->Apply(pictureSizes);
+BENCHMARK(BM_MemcpyText)->Apply(pictureSizes);
+BENCHMARK(BM_DraftEncode)->Apply(pictureSizes);
 BENCHMARK(BM_DraftEncodeQJson)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DraftDecode)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DraftDecode)->Apply(pictureSizes);
 BENCHMARK(BM_DraftDecodeQJson)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DraftStoreRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// Prints the usual table, then ratios between runs of this same program: the cost per megabyte of
+// the large sizes against 1 MB, and the codec against copying the same bytes.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto time = [this](const char *name, int megabytes) {
+            const auto found = m_times.find(std::string(name) + "/" + std::to_string(megabytes));
+            return found == m_times.end() ? 0.0 : found->second;
+        };
+        const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+
+        std::printf("\ncost per MB against 1 MB (linear: 1)      2 MB    4 MB    8 MB   16 MB\n");
+        for (const char *name : {"BM_DraftEncode", "BM_DraftDecode", "BM_MemcpyText", "BM_MemcpyPng"}) {
+            std::printf("  %-39s", name);
+            for (const int megabytes : {2, 4, 8, 16})
+                std::printf(" %7.2f", ratio(time(name, megabytes) / megabytes, time(name, 1)));
+            std::printf("\n");
+        }
+
+        std::printf("\ncodec / memcpy (target <= 10)     1 MB    2 MB    4 MB    8 MB   16 MB\n");
+        const std::pair<const char *, const char *> pairs[] = {
+            {"BM_DraftEncode", "BM_MemcpyText"},
+            {"BM_DraftDecode", "BM_MemcpyText"},
+            {"BM_DraftEncode", "BM_MemcpyPng"},
+        };
+        for (const auto &[codec, copy] : pairs) {
+            std::printf("  %-14s / %-15s", codec + 3, copy + 3);
+            for (const int megabytes : {1, 2, 4, 8, 16})
+                std::printf(" %7.1f", ratio(time(codec, megabytes), time(copy, megabytes)));
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -111,7 +200,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

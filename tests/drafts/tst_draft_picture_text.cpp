@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 QByteArray pngOf(const QSize &size)
 {
@@ -31,6 +33,35 @@ QByteArray allByteValues()
     return bytes;
 }
 
+// Every byte value at each of the eight places in a 64-bit word.
+QByteArray allByteValuesInEveryLane()
+{
+    QByteArray bytes;
+    for (int shift = 0; shift < 8; ++shift)
+        bytes += allByteValues().mid(shift) + allByteValues().left(shift);
+    return bytes;
+}
+
+// Canonical values taking exactly `units` units of text, commas included (never just one unit).
+struct Filler
+{
+    QString text;
+    QByteArray bytes;
+};
+
+Filler fillerOf(int units)
+{
+    Filler filler;
+    if (units % 2 == 1) {
+        filler.text = QStringLiteral("10,");
+        filler.bytes = QByteArray(1, '\x0a');
+        units -= 3;
+    }
+    filler.text += QStringLiteral("1,").repeated(units / 2);
+    filler.bytes += QByteArray(units / 2, '\x01');
+    return filler;
+}
+
 // What a standard JSON encoder makes of the bytes.
 QString jsonText(const QByteArray &bytes)
 {
@@ -49,6 +80,8 @@ private slots:
     void encodesAsStandardJson_data();
     void encodesAsStandardJson();
     void picturesSurviveTheRoundTrip();
+    void decodesAcrossBlockBoundaries_data();
+    void decodesAcrossBlockBoundaries();
     void decodesOtherJsonForms_data();
     void decodesOtherJsonForms();
     void refusesMalformedText_data();
@@ -67,6 +100,14 @@ void TestDraftPictureText::encodesAsStandardJson_data()
     QTest::newRow("255") << QByteArray(1, '\xff');
     QTest::newRow("one and two digits") << QByteArray("\x05\x0a\x63", 3);
     QTest::newRow("every byte value") << allByteValues();
+    QTest::newRow("every byte value in every lane") << allByteValuesInEveryLane();
+    // Digits are counted a word of 8 bytes at a time, in rounds of 127 words, the rest one by one.
+    for (const int count : {7, 8, 9, 1016, 1017, 2041})
+        QTest::newRow(qPrintable(QStringLiteral("255 x %1").arg(count))) << QByteArray(count, '\xff');
+    QTest::newRow("99 and 100 x 2041") << QByteArray("\x63\x64", 2).repeated(2041);
+    QTest::newRow("9 and 10 x 2041") << QByteArray("\x09\x0a", 2).repeated(2041);
+    // A text of several megabytes, which encode() asks the kernel for before writing it.
+    QTest::newRow("255 x 600000") << QByteArray(600000, '\xff');
     QTest::newRow("png") << pngOf(QSize(40, 30));
 }
 
@@ -90,6 +131,60 @@ void TestDraftPictureText::picturesSurviveTheRoundTrip()
     const QImage image = QImage::fromData(decoded, "PNG");
     QCOMPARE(image.size(), QSize(300, 200));
     QCOMPARE(image.pixel(10, 20), qRgba(70, 4, 30, 245));
+}
+
+// The canonical text is read 64 units at a time; a value, a malformed one or the closing bracket
+// may sit anywhere across those blocks, or at the very start.
+void TestDraftPictureText::decodesAcrossBlockBoundaries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QByteArray>("bytes");
+
+    struct Probe
+    {
+        const char *name;
+        QString text;
+        std::optional<QByteArray> bytes;
+    };
+    const Probe probes[] = {
+        {"zero", QStringLiteral("0"), QByteArray(1, '\0')},
+        {"255", QStringLiteral("255"), QByteArray(1, '\xff')},
+        {"300 keeps its low bits", QStringLiteral("300"), QByteArray(1, '\x2c')},
+        {"four digits", QStringLiteral("1234"), QByteArray(1, '\xd2')},
+        {"leading zero", QStringLiteral("07"), std::nullopt},
+        {"empty value", QString(), std::nullopt},
+        {"letter", QStringLiteral("x"), std::nullopt},
+        {"wide unit whose low byte is a comma", QString(QChar(0x0a2c)), std::nullopt},
+        {"wide unit whose low byte is a digit", QString(QChar(0x0a31)), std::nullopt},
+    };
+    // The probe starts at these units of the array's body; blocks start at 0, 64, 128...
+    for (const int offset : {0, 61, 62, 63, 64}) {
+        const Filler before = fillerOf(offset);
+        for (const bool more : {false, true}) {
+            // Without more values the closing bracket falls in the block the probe ends in, or
+            // alone in the next one; with them both blocks are full.
+            const Filler after = more ? Filler {QStringLiteral(",1").repeated(50), QByteArray(50, '\x01')} : Filler {};
+            for (const Probe &probe : probes) {
+                if (offset == 0 && !more && probe.text.isEmpty())
+                    continue; // "[]", a valid empty array
+                QTest::addRow("%s at %d%s", probe.name, offset, more ? ", more after" : "")
+                        << QStringLiteral("[") + before.text + probe.text + after.text + QStringLiteral("]")
+                        << probe.bytes.has_value() << before.bytes + probe.bytes.value_or(QByteArray()) + after.bytes;
+            }
+        }
+    }
+}
+
+void TestDraftPictureText::decodesAcrossBlockBoundaries()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QByteArray, bytes);
+    if (valid)
+        QCOMPARE(DraftPictureText::decode(text), bytes);
+    else
+        QVERIFY_THROWS_EXCEPTION(ImageBinaryError, DraftPictureText::decode(text));
 }
 
 void TestDraftPictureText::decodesOtherJsonForms_data()

@@ -5,6 +5,7 @@
 
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/color_picker.h"
@@ -155,7 +156,12 @@ int main(int argc, char **argv)
     if (!fixture.frame.waitForRoute(QStringLiteral("/draft-image")))
         return 1;
     auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
-    if (!QTest::qWaitFor([drafts] { return !drafts->isShowingPlaceholder() && !drafts->grid()->cards().isEmpty(); }))
+    const auto shown = [drafts] {
+        const QList<DraftCard *> cards = drafts->grid()->cards();
+        return !drafts->isShowingPlaceholder() && !cards.isEmpty()
+            && std::all_of(cards.cbegin(), cards.cend(), [](DraftCard *card) { return card->picture()->state() == PictureView::State::Ready; });
+    };
+    if (!QTest::qWaitFor(shown))
         return 1;
     return save(fixture.frame.shell(), folder + QStringLiteral("/drafts.png")) ? 0 : 1;
 }

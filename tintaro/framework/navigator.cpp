@@ -87,16 +87,7 @@ void Navigator::offAndToNamed(const QString &name)
 void Navigator::offAllNamed(const QString &name)
 {
     schedule([this, name] {
-        if (m_shell) {
-            while (m_shell->dialogLayer()->closeTop()) {
-            }
-        }
-        // Newest first, and none of the screens beneath is shown on the way.
-        while (!m_stack.isEmpty()) {
-            const Route route = m_stack.takeLast();
-            delete route.page;
-            ControllerRegistry::instance().removeRoute(route.id);
-        }
+        closeEverything();
         pushNamed(name, {});
     });
 }
@@ -116,10 +107,16 @@ void Navigator::back()
 void Navigator::reset()
 {
     m_scheduled.clear();
+    closeEverything();
+}
+
+void Navigator::closeEverything()
+{
     if (m_shell) {
         while (m_shell->dialogLayer()->closeTop()) {
         }
     }
+    // Newest first, and none of the screens beneath is shown on the way.
     while (!m_stack.isEmpty()) {
         const Route route = m_stack.takeLast();
         delete route.page;

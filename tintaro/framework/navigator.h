@@ -73,6 +73,8 @@ private:
     void pushNamed(const QString &name, const QVariantMap &arguments);
     void removeTop();
     void closeTopRouteOrDialog();
+    // Every dialog and route, without announcing a change.
+    void closeEverything();
     void announce();
 
     QPointer<AppShell> m_shell;

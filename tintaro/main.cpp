@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "app/helper/device_helper.h"
 #include "app/helper/shared_preference.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
@@ -16,8 +17,11 @@
 namespace App {
 void main(AppShell &shell)
 {
-    // Nothing waits for the preference store: until it is ready the device's locale applies.
-    SharedPreference::init();
+    // Nothing waits for the preference store: until it is ready the device's locale applies. The
+    // stored language applies the moment the store is ready, in the same turn (a continuation
+    // without context runs where the store finishes), so it is there before the home screen,
+    // built meanwhile, paints its first frame.
+    SharedPreference::init().then([] { Translations::instance().updateLocale(DeviceHelper::getCurrentLocale()); });
 
     Log::setInfoEnabled(false);
     Translations &translations = Translations::instance();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's start once its QApplication exists: its names, its settings from the command line
+// and environment, and the extra certificate authorities. Gives the exit status when the program
+// ends here (help, version, an invalid setting, each printed), nothing when the window should open.
+namespace ProgramStart {
+std::optional<int> prepare(const QStringList &arguments, const QHash<QString, QString> &environment);
+// The process's environment as a table.
+QHash<QString, QString> environment();
+} // namespace ProgramStart

@@ -432,7 +432,9 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
     // The loads' continuations run on later turns; the dropped cells must not be reached.
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::sendPostedEvents();
-    QVERIFY(!findController<SearchController>().isLoading().value());
+    // The search for "cx" is answered on its own time, maybe after the previews on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!findController<SearchController>().isLoading().value(), networkTimeoutMs);
+    QVERIFY(server().requests().contains(prefix + "cx"));
     QCOMPARE(view->body()->grid()->count(), 0);
 }
 

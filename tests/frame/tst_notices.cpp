@@ -63,6 +63,13 @@ void swipe(AppShell &shell, NoticeBar *bar)
     QTest::mouseMove(shell.windowHandle(), end);
     QTest::mouseRelease(shell.windowHandle(), Qt::LeftButton, {}, end);
 }
+
+// Waits for the bar to come to rest. The queue owns the bar and deletes it when its time is up,
+// which a busy machine can reach before the bar rests: that is a failure, not a crash.
+bool restsInPlace(const QPointer<NoticeBar> &bar)
+{
+    return QTest::qWaitFor([&bar] { return !bar || bar->pos() == bar->restingPosition(); }) && bar;
+}
 } // namespace
 
 class NoticesTest : public QObject
@@ -97,10 +104,10 @@ private slots:
         // Long enough on screen that a busy machine cannot see it gone before it has rested.
         NoticeQueue::instance().setTiming({10, 60000});
         AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
-        NoticeBar *bar = NoticeQueue::instance().currentBar();
+        const QPointer<NoticeBar> bar = NoticeQueue::instance().currentBar();
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("Saved"));
-        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        QVERIFY(restsInPlace(bar));
         QVERIFY(bar->geometry().bottom() < m_frame->shell().height());
         QVERIFY(bar->geometry().bottom() > m_frame->shell().height() - 40);
     }
@@ -111,8 +118,8 @@ private slots:
         queue.setTiming({10, 60000});
         AppSnackBarUtil::errorSnackBar(QStringLiteral("swipe me"));
         AppSnackBarUtil::errorSnackBar(QStringLiteral("next"));
-        NoticeBar *bar = queue.currentBar();
-        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        const QPointer<NoticeBar> bar = queue.currentBar();
+        QVERIFY(restsInPlace(bar));
 
         const QPoint start = bar->rect().center();
         QTest::mousePress(bar, Qt::LeftButton, {}, start);
@@ -126,8 +133,8 @@ private slots:
         NoticeQueue &queue = NoticeQueue::instance();
         queue.setTiming({10, 60000});
         AppSnackBarUtil::errorSnackBar(QStringLiteral("stay"));
-        NoticeBar *bar = queue.currentBar();
-        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        const QPointer<NoticeBar> bar = queue.currentBar();
+        QVERIFY(restsInPlace(bar));
         const QPoint start = bar->rect().center();
         QTest::mousePress(bar, Qt::LeftButton, {}, start);
         QTest::mouseMove(bar, start + QPoint(20, 0));
@@ -154,8 +161,8 @@ private slots:
         QSignalSpy clicked(screen.workArea, &QPushButton::clicked);
 
         AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
-        NoticeBar *bar = queue.currentBar();
-        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        const QPointer<NoticeBar> bar = queue.currentBar();
+        QVERIFY(restsInPlace(bar));
         const QRect below = screen.inShell(panelShown ? screen.panel : screen.toolBar);
         QVERIFY(!bar->geometry().intersects(below));
         QVERIFY(!bar->geometry().intersects(screen.inShell(screen.toolBar)));
@@ -199,14 +206,14 @@ private slots:
             takeAway();
         AppSnackBarUtil::errorSnackBar(QStringLiteral("swipe me"));
         AppSnackBarUtil::errorSnackBar(QStringLiteral("next"));
-        NoticeBar *bar = queue.currentBar();
-        QTRY_COMPARE(bar->pos(), bar->restingPosition());
+        const QPointer<NoticeBar> bar = queue.currentBar();
+        QVERIFY(restsInPlace(bar));
         if (whileResting) {
             QVERIFY(bar->geometry().bottom() < m_frame->shell().height() - 100);
             takeAway();
         }
 
-        QTRY_VERIFY(bar->geometry().bottom() > m_frame->shell().height() - 40);
+        QTRY_VERIFY(bar && bar->geometry().bottom() > m_frame->shell().height() - 40);
         QVERIFY(bar->geometry().bottom() < m_frame->shell().height());
         swipe(m_frame->shell(), bar);
         QTRY_COMPARE(queue.current()->message, QStringLiteral("next"));
@@ -226,9 +233,9 @@ private slots:
         queue.setTiming({slideMs, 60000});
         WorkingScreen screen(m_frame->shell());
         AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
-        NoticeBar *bar = queue.currentBar();
+        const QPointer<NoticeBar> bar = queue.currentBar();
         // A slide's animation goes away once it has ended.
-        const auto slid = [bar] { return !bar->findChild<QPropertyAnimation *>(); };
+        const auto slid = [&bar] { return bar && !bar->findChild<QPropertyAnimation *>(); };
         if (slideMs == 10)
             QTRY_VERIFY(slid());
         else

@@ -18,6 +18,8 @@ public:
 
     // False when the server could not listen.
     bool isListening() const { return m_port != 0; }
+    // The server goes away: it stops listening and drops the connections it had.
+    void stop() { m_server.reset(); }
 
 private:
     QTemporaryDir m_pictures;

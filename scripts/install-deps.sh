@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev libbenchmark-dev
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue
   fonts-materialdesignicons-webfont fonts-dejavu-core openssl ca-certificates
+  # scripts/check-run-app.sh: a virtual X server, finding the window, taking its screenshot
+  xvfb xdotool imagemagick
 )
 
 missing=()

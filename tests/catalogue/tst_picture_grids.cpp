@@ -339,11 +339,15 @@ void TestPictureGrids::tappingAPicture()
     // An empty preview address shows the error mark, and the cell still opens.
     QTRY_COMPARE(cell->preview()->state(), PictureView::State::Failed);
 
+    // The notice stays while its colour is read; the fixture's short display time may end it
+    // before then on a busy machine.
+    NoticeQueue::instance().setTiming({10, 60000});
     QSignalSpy notices(&NoticeQueue::instance(), &NoticeQueue::started);
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     if (!hasLineArt) {
         QTRY_COMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), translate(QStringLiteral("coloringNotFound")));
+        QVERIFY(NoticeQueue::instance().current());
         QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFF448AFF));
         QVERIFY(!Navigator::instance().hasPendingOperations());
         QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));

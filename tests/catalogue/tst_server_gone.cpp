@@ -152,6 +152,10 @@ void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
     QVERIFY(scrollAndWaitForTheNextPage(newest, newestGrid));
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), translate(QStringLiteral("networkError")));
+    // Nothing waits behind it either.
+    QVERIFY(NoticeQueue::instance().dismissCurrent());
+    QTRY_VERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+    QCOMPARE(notices.count(), 1);
     QCOMPARE(newest.items().size(), newestHad);
     QCOMPARE(newestGrid->count(), newestHad);
     QCOMPARE(popular.items().size(), popularHad);
@@ -169,7 +173,6 @@ void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
     QCOMPARE(comparable(paint->backgroundImage()), bundled);
     drawStrokeOn(paint);
     QCOMPARE(paint->controller().value().drawables().size(), 1);
-    QCOMPARE(notices.count(), 1);
     Navigator::instance().reset();
 }
 

@@ -155,12 +155,16 @@ void TestPaintScreen::savingWithoutStrokesWritesNothing()
         click(button(paint, QStringLiteral("undo")));
     QVERIFY(paint->controller().value().drawables().isEmpty());
 
+    // The notice stays while its colour is read; the fixture's short display time may end it
+    // before then on a busy machine.
+    NoticeQueue::instance().setTiming({10, 60000});
     NoticeSpy notices;
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Nothing changes!")));
     QVERIFY(!LoadingOverlay::isOverlayShown());
     QCOMPARE(m_fixture->drafts().size(), 0);
     QCOMPARE(notices.messages(), QStringList{QStringLiteral("Nothing changes!")});
+    QVERIFY(NoticeQueue::instance().current());
     QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFF448AFF));
 }
 

@@ -254,6 +254,8 @@ private slots:
 
     void checksWhileOfflineShowOneNetworkNotice()
     {
+        // Long enough on screen that its colour can still be read once both checks are done.
+        NoticeQueue::instance().setTiming({10, 60000});
         m_frame->connectivity->setType(ConnectionType::None);
         QSignalSpy started(&NoticeQueue::instance(), &NoticeQueue::started);
         QFuture<bool> newest = ErrorHandlingMixin::checkNetwork();
@@ -263,6 +265,7 @@ private slots:
         QCOMPARE(popular.result(), false);
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().first().toString(), QStringLiteral("A Network Problem occurred. Please Check Your Network Connection!"));
+        QVERIFY(NoticeQueue::instance().current());
         QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFFFF5252));
     }
 

@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "main_window.h"
+#include "services/file_size_limit.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -31,6 +32,7 @@ void trustExtraCertificates(const QString &file)
 
 int main(int argc, char *argv[])
 {
+    FileSizeLimit::failWritesInsteadOfStopping();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tintaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tintaro"));

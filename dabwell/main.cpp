@@ -1,10 +1,12 @@
 #include "main_window.h"
 #include "program_start.h"
+#include "services/file_size_limit.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    FileSizeLimit::failWritesInsteadOfStopping();
     QApplication application(argc, argv);
     if (const std::optional<int> exitStatus = ProgramStart::prepare(QApplication::arguments(), ProgramStart::environment()))
         return *exitStatus;

@@ -220,6 +220,8 @@ void TestDraftImageView::aDraftThatIsNotAPictureShowsABrokenCard()
 {
     QVERIFY(finished(DraftImageProvider::instance().insertOrUpdate(DraftImage{5, QStringLiteral("{not an array"), {}, {}})));
     QVERIFY(store(6, pngOf(Qt::red)));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+        "^Error: DraftThumbnailProvider Instance of 'DraftThumbnailProvider' thumbnail of draft 5 - error: A draft picture text is not JSON: .+")));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
     QCOMPARE(view->grid()->cards().size(), 2);

@@ -227,6 +227,8 @@ void TestRenderImageDialog::unwritableFolderFails()
     DownloadButton *download = openPicture();
     QVERIFY(download);
     NoticeSpy notices;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+        "^Error: RenderImageDialog Instance of 'RenderImageDialog' downloadImage - error: Cannot create the folder .+")));
     click(download);
     QVERIFY(notices.waitFor(QStringLiteral("Save image failed! Please try again")));
     QTRY_VERIFY(!download->isBusy());
@@ -258,6 +260,8 @@ void TestRenderImageDialog::answerWithoutSuccessFails()
     click(download);
     QVERIFY(download->isBusy());
     QCOMPARE(gallery->qualities, QList<int>{80});
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+        "^Error: RenderImageDialog Instance of 'RenderImageDialog' downloadImage - error: the gallery did not store the picture$")));
     gallery->answer({{QStringLiteral("filePath"), QStringLiteral("/nowhere")}});
     QVERIFY(notices.waitFor(QStringLiteral("Save image failed! Please try again")));
     QTRY_VERIFY(!download->isBusy());

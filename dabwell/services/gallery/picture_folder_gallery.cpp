@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -52,6 +53,12 @@ QVariantMap writePicture(const QString &folderPath, const QByteArray &png, const
         const QString message = file.errorString();
         QFile::remove(path);
         return failure(message);
+    }
+    // A disk that fills up part way takes the first bytes of a write and refuses the rest, and
+    // QSaveFile then commits the shorter file as if it were whole.
+    if (QFileInfo(path).size() != png.size()) {
+        QFile::remove(path);
+        return failure(QStringLiteral("Only part of the picture could be written to %1").arg(path));
     }
     return {{QStringLiteral("isSuccess"), true}, {QStringLiteral("filePath"), path}};
 }

@@ -3,6 +3,7 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/helper/time_text.h"
 #include "framework/future_failure.h"
+#include "framework/log.h"
 #include "framework/when_finished.h"
 #include "platform/sqlite.h"
 #include "framework/background_work.h"
@@ -52,6 +53,20 @@ void writeDraft(SqliteExecutor &db, const DraftImage &draft)
     created.createTime = TimeText::now();
     created.updateTime = QString();
     db.insert(insertStatement, insertArguments(created));
+}
+
+// A row whose times are not text (another program wrote them) still gives its id, so the draft
+// shows and can be deleted; its times are left out.
+DraftImage summaryOf(const SqliteRow &row)
+{
+    try {
+        return DraftImage::fromMap(row);
+    } catch (const DraftImageRowError &error) {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        Log::error(&DraftImageProvider::instance(),
+                   QStringLiteral("getDraftSummaries - error: draft %1: %2").arg(id).arg(QString::fromUtf8(error.what())));
+        return DraftImage {id, std::nullopt, std::nullopt, std::nullopt};
+    }
 }
 
 // Runs operation on the shared database; a failure to reach the database (no SQLite service)
@@ -113,7 +128,7 @@ QFuture<QList<DraftImage>> DraftImageProvider::getDraftSummaries()
             QList<DraftImage> drafts;
             drafts.reserve(rows.size());
             for (const SqliteRow &row : rows)
-                drafts.append(DraftImage::fromMap(row));
+                drafts.append(summaryOf(row));
             return drafts;
         });
     });

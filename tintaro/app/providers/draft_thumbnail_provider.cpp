@@ -4,6 +4,7 @@
 #include "app/helper/image_helper.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/future_failure.h"
+#include "framework/log.h"
 #include "framework/when_finished.h"
 #include "framework/background_work.h"
 
@@ -60,7 +61,9 @@ QFuture<QImage> DraftThumbnailProvider::thumbnail(const DraftImage &draft, QSize
     m_underWay.insert(key, making);
     whenFinished(this, making, [this, key](QFuture<QImage> made) {
         m_underWay.remove(key);
-        if (futureFailure(made).isEmpty())
+        if (const QString failure = futureFailure(made); !failure.isEmpty())
+            Log::error(this, QStringLiteral("thumbnail of draft %1 - error: %2").arg(key.id).arg(failure));
+        else
             m_made.insert(key, new QImage(made.result()), std::max<qsizetype>(1, made.result().sizeInBytes() / 1024));
     });
     return making;

@@ -11,6 +11,7 @@
 #include "app/modules/widgets/paint_widget.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
+#include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 #include "framework/background_work.h"
@@ -45,8 +46,11 @@ bool DraftImageView::isShowingPlaceholder() const
 void DraftImageView::openDraft(qint64 id)
 {
     const QFuture<QImage> picture = DraftThumbnailProvider::picture(id).then(BackgroundWork::pool(), &ImageHelper::colorableDraft);
-    whenFinished(this, picture, [id](QFuture<QImage> decoded) {
-        const QImage image = futureFailure(decoded).isEmpty() ? decoded.result() : QImage();
+    whenFinished(this, picture, [this, id](QFuture<QImage> decoded) {
+        const QString failure = futureFailure(decoded);
+        if (!failure.isEmpty())
+            Log::error(this, QStringLiteral("openDraft - error: draft %1: %2").arg(id).arg(failure));
+        const QImage image = failure.isEmpty() ? decoded.result() : QImage();
         Navigator::instance().to(QStringLiteral("PaintWidget"), [image, id] { return new PaintWidget(PictureView::fromImage(image), id); });
     });
 }

@@ -1,6 +1,7 @@
 #include "app/modules/language/controllers/language_controller.h"
 
 #include "app/helper/shared_preference.h"
+#include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -12,7 +13,11 @@ void LanguageController::updateLanguageMode(const Locale &locale)
     Log::info(this, locale.languageCode);
     Log::info(this, SharedPreference::getString(languageCode));
     Translations::instance().updateLocale(locale);
-    // The store's answer is not looked at: a language that could not be stored still applies
-    // until the application ends.
-    whenFinished(this, SharedPreference::setString(languageCode, locale.languageCode), [](const QFuture<bool> &) { Navigator::instance().back(); });
+    // A language that could not be stored still applies until the application ends.
+    whenFinished(this, SharedPreference::setString(languageCode, locale.languageCode), [this](const QFuture<bool> &stored) {
+        const QString failure = futureFailure(stored);
+        if (!failure.isEmpty() || !stored.result())
+            Log::error(this, QStringLiteral("updateLanguageMode - error: the language was not stored") + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
+        Navigator::instance().back();
+    });
 }

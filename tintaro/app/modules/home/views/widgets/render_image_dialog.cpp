@@ -150,8 +150,14 @@ void RenderImageDialog::download()
             finishDownload(false);
             return;
         }
-        const QVariant success = answered.result().value(QStringLiteral("isSuccess"));
-        finishDownload(success.typeId() == QMetaType::Bool && success.toBool());
+        const QVariantMap answer = answered.result();
+        const QVariant success = answer.value(QStringLiteral("isSuccess"));
+        const bool saved = success.typeId() == QMetaType::Bool && success.toBool();
+        if (!saved) {
+            const QString why = answer.value(QStringLiteral("errorMessage")).toString();
+            Log::error(this, QStringLiteral("downloadImage - error: ") + (why.isEmpty() ? QStringLiteral("the gallery did not store the picture") : why));
+        }
+        finishDownload(saved);
     });
 }
 

@@ -3,7 +3,6 @@
 // sample catalogue. Besides crashes, checks that every answer is one the interface allows.
 #include "api/catalog_request.h"
 #include "api/catalog_router.h"
-#include "api/query_values.h"
 #include "model/catalog_generator.h"
 #include "model/sample_books.h"
 #include "render/picture_store.h"
@@ -80,11 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(body.value(QStringLiteral("error")).isString());
         return 0;
     }
-    // A page answered is the page asked for, and never longer than a page.
+    // A page answered is the page asked for, counted from 1, and never longer than a page.
     if (body.contains(QStringLiteral("pagination"))) {
-        const std::optional<int> page = QueryValues::page(request.query);
-        check(page && body.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("current_page")).toInteger() == *page);
+        const QString page = QStringLiteral("page");
+        const qint64 asked = request.query.hasQueryItem(page) ? request.query.queryItemValue(page, QUrl::FullyDecoded).toLongLong() : 1;
+        check(asked >= 1 && body.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("current_page")).toInteger() == asked);
         check(body.value(QStringLiteral("coloring_images")).toArray().size() <= 24);
+        check(body.value(QStringLiteral("coloring_books")).toArray().size() <= 24);
     }
     return 0;
 }

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkgconf
+  # the fuzz build: clang with libFuzzer and the sanitizer runtimes (-fsanitize=fuzzer)
+  clang libclang-rt-14-dev
   # Qt 6 and the libraries the code links
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev libbenchmark-dev
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue

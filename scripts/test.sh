@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything twice (optimised, then with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs the whole test suite on both builds, and checks that the
-# README's run command shows the app with its pictures.
+# UndefinedBehaviorSanitizer) and runs the whole test suite on both builds, checks that the README's
+# run command shows the app with its pictures, then gives each fuzz target a short run from its
+# seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,5 @@ for preset in default asan; do
     scripts/check-run-app.sh
   fi
 done
+
+scripts/fuzz.sh

@@ -1,6 +1,7 @@
 #include "framework/network_image_loader.h"
 
 #include "framework/background_work.h"
+#include "framework/picture_decoder.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"
 
@@ -77,7 +78,7 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
             promise->finish();
             return;
         }
-        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return QImage::fromData(bytes); })
+        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return PictureDecoder::decode(bytes); })
             .then(this, [this, url, promise](const QImage &image) {
                 if (image.isNull()) {
                     promise->setException(PictureLoadError(QStringLiteral("%1: not a picture").arg(url.toString())));

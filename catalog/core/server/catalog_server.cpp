@@ -36,7 +36,7 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
 bool CatalogServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const QUrl url = request.url();
-    const CatalogRequest routed{methodName(request.method()), url.path(QUrl::FullyEncoded), QUrlQuery(url), m_origin};
+    const CatalogRequest routed = CatalogRequest::fromUrl(methodName(request.method()), url, m_origin);
     const CatalogReply reply = m_router.route(routed);
 
     QHttpServerResponder responder = makeResponder(request, socket);

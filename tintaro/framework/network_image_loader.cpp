@@ -4,6 +4,8 @@
 #include "platform/service_registry.h"
 #include "platform/services.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -15,6 +17,31 @@ namespace {
 constexpr int transferTimeoutMs = 30000;
 // About 96 MB of decoded pictures, counted in kilobytes.
 constexpr int memoryBudgetKb = 96 * 1024;
+
+// A decoded picture, or why there is none.
+struct Decoded
+{
+    QImage image;
+    QString failure;
+};
+
+// Reads the header first, so a picture that claims too many pixels is refused before anything
+// of its claimed size is allocated.
+Decoded decode(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(NetworkImageLoader::decodeAllocationLimitMb);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > NetworkImageLoader::maxPixels)
+        return {{}, QStringLiteral("%1 x %2 pixels is more than %3").arg(claimed.width()).arg(claimed.height()).arg(NetworkImageLoader::maxPixels)};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {{}, QStringLiteral("not a picture")};
+    return {std::move(image), {}};
+}
 
 QFuture<QImage> failed(const QString &message)
 {
@@ -70,20 +97,29 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
 
     auto promise = std::make_shared<QPromise<QImage>>();
     promise->start();
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, promise] {
+    // Why the download was cut off, once it was; aborting ends the reply without reading on.
+    auto refusal = std::make_shared<QString>();
+    const qint64 maxBytes = m_maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, refusal, maxBytes](qint64 received, qint64 total) {
+        if (refusal->isEmpty() && (received > maxBytes || total > maxBytes)) {
+            *refusal = QStringLiteral("more than %1 bytes").arg(maxBytes);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, promise, refusal] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), reply->errorString())));
+        if (!refusal->isEmpty() || reply->error() != QNetworkReply::NoError) {
+            promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), refusal->isEmpty() ? reply->errorString() : *refusal)));
             promise->finish();
             return;
         }
-        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return QImage::fromData(bytes); })
-            .then(this, [this, url, promise](const QImage &image) {
-                if (image.isNull()) {
-                    promise->setException(PictureLoadError(QStringLiteral("%1: not a picture").arg(url.toString())));
+        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return decode(bytes); })
+            .then(this, [this, url, promise](const Decoded &decoded) {
+                if (decoded.image.isNull()) {
+                    promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), decoded.failure)));
                 } else {
-                    m_decoded.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-                    promise->addResult(image);
+                    m_decoded.insert(url, new QImage(decoded.image), qMax<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
+                    promise->addResult(decoded.image);
                 }
                 promise->finish();
             });

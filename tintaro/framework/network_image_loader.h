@@ -32,8 +32,17 @@ class NetworkImageLoader : public QObject
 public:
     static NetworkImageLoader &instance();
 
+    // The largest picture decoded, in pixels: 40 megapixels is over 25 times the largest picture
+    // of the catalogue (1080 x 1350) and holds an 8K frame, while its decoded 160 MB stays
+    // affordable. A picture whose header claims more fails without being decoded.
+    static constexpr qint64 maxPixels = 40'000'000;
+    // What the decoder may allocate for one picture, in megabytes: 40 megapixels at 4 bytes each,
+    // with room to spare, for formats that only tell their size while decoding.
+    static constexpr int decodeAllocationLimitMb = 256;
+
     // Completes with the decoded picture, or fails with PictureLoadError (no address, a transfer
-    // that failed or stalled, bytes that are not a picture).
+    // that failed or stalled, more bytes than the cap, bytes that are not a picture, more pixels
+    // than maxPixels).
     QFuture<QImage> load(const QUrl &url);
     // A picture already in memory, or a null image.
     QImage cached(const QUrl &url) const;
@@ -41,10 +50,17 @@ public:
     // Forgets the pictures in memory and the network session (tests, a changed cache directory).
     void reset();
 
+    // A download announced or received beyond this many bytes fails, and the rest is not read.
+    // The catalogue's pictures are line art of some hundred kilobytes.
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    qint64 maxBytes() const { return m_maxBytes; }
+    static constexpr qint64 defaultMaxBytes = 16 * 1024 * 1024;
+
 private:
     NetworkImageLoader();
     QNetworkAccessManager &network();
 
     QNetworkAccessManager *m_network = nullptr;
     QCache<QUrl, QImage> m_decoded;
+    qint64 m_maxBytes = defaultMaxBytes;
 };

@@ -165,10 +165,10 @@ void CannedHttpsServer::stream(QSslSocket *socket, const CannedAnswer &answer)
         tick->start(20);
         return;
     }
-    // Keeps a little queued, so the body goes out as fast as the client reads it and no faster.
-    constexpr qint64 chunk = 16 * 1024;
+    // Keeps a megabyte queued: the body goes out in large bursts, as fast as the client reads it.
+    constexpr qint64 chunk = 64 * 1024;
     auto topUp = [socket, sent] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * chunk) {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 16 * chunk) {
             socket->write(QByteArray(chunk, ' '));
             *sent += chunk;
         }

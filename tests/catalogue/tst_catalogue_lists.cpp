@@ -399,6 +399,8 @@ void TestCatalogueLists::failedFirstPage()
     QVERIFY(list);
     QVERIFY(waitForFirstPage(list));
     QCOMPARE(idsOf(list->items()), kept);
+    // Only a list left empty says it failed; entries kept before a faulty one stay on show.
+    QCOMPARE(list->firstPageFailed().value(), kept.isEmpty());
     QCOMPARE(list->page(), 1);
     QVERIFY(list->hasMore());
 }

@@ -94,6 +94,9 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply *reply = network().get(request);
+    // The network thread stops reading once one byte past the cap waits, so a fast server cannot
+    // make the reply hold more before the check below cuts it off.
+    reply->setReadBufferSize(m_maxBytes + 1);
 
     auto promise = std::make_shared<QPromise<QImage>>();
     promise->start();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QImage picture = PictureDecoder::decode(bytes);
+    const QImage picture = PictureDecoder::decode(bytes).image;
     if (!picture.isNull()) {
         // Read the corners, as painting the picture would.
         volatile QRgb corners = picture.pixel(0, 0) ^ picture.pixel(picture.width() - 1, picture.height() - 1);

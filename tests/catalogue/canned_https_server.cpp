@@ -5,12 +5,17 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
+
+#include <memory>
+
+#include <sys/socket.h>
 
 namespace {
 
-QByteArray readFile(const char *path)
+QByteArray readFile(const QString &path)
 {
-    QFile file(QString::fromLocal8Bit(path));
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -28,10 +33,15 @@ QByteArray reason(int status)
 } // namespace
 
 CannedHttpsServer::CannedHttpsServer()
+    : CannedHttpsServer(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY))
+{
+}
+
+CannedHttpsServer::CannedHttpsServer(const QString &certificateFile, const QString &keyFile)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(readFile(TINTARO_TEST_CERT), QSsl::Pem));
-    tls.setPrivateKey(QSslKey(readFile(TINTARO_TEST_KEY), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey));
+    tls.setLocalCertificate(QSslCertificate(readFile(certificateFile), QSsl::Pem));
+    tls.setPrivateKey(QSslKey(readFile(keyFile), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey));
     m_server.setSslConfiguration(tls);
     connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &CannedHttpsServer::accept);
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -86,18 +96,33 @@ void CannedHttpsServer::readRequest(QSslSocket *socket)
     socket->setProperty("head", QByteArray());
     m_requests.append(target);
 
+    socket->setProperty("target", target);
     const auto canned = m_answers.constFind(target);
-    if (canned == m_answers.constEnd())
+    const std::optional<CannedAnswer> answer = canned != m_answers.constEnd() ? std::optional(*canned) : m_answerForAll;
+    if (!answer)
         respond(socket, {404, "no canned answer", false});
-    else if (canned->held)
+    else if (answer->held)
         m_waiting.append({target, socket});
     else
-        respond(socket, *canned);
+        respond(socket, *answer);
     emit requested(target);
 }
 
 void CannedHttpsServer::respond(QSslSocket *socket, const CannedAnswer &answer)
 {
+    switch (answer.delivery) {
+    case CannedAnswer::Delivery::Whole:
+        break;
+    case CannedAnswer::Delivery::ResetMidway:
+        return resetMidway(socket, answer);
+    case CannedAnswer::Delivery::Garbage:
+        socket->write("\x01\x02 this is no HTTP answer \xff\xfe\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    case CannedAnswer::Delivery::Endless:
+    case CannedAnswer::Delivery::Trickle:
+        return stream(socket, answer);
+    }
     QByteArray message = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
     message += "Connection: close\r\n";
     if (answer.status != 204) {
@@ -108,4 +133,46 @@ void CannedHttpsServer::respond(QSslSocket *socket, const CannedAnswer &answer)
     }
     socket->write(message);
     socket->disconnectFromHost();
+}
+
+void CannedHttpsServer::resetMidway(QSslSocket *socket, const CannedAnswer &answer)
+{
+    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: "
+                  + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body.left(answer.body.size() / 2));
+    // Once the half is on the wire, close with a reset (no lingering) instead of an orderly end.
+    connect(socket, &QSslSocket::encryptedBytesWritten, this, [socket] {
+        if (socket->bytesToWrite() > 0 || socket->encryptedBytesToWrite() > 0)
+            return;
+        const linger reset{1, 0};
+        setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket->abort();
+    });
+}
+
+void CannedHttpsServer::stream(QSslSocket *socket, const CannedAnswer &answer)
+{
+    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status)
+                  + "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n");
+    auto sent = std::make_shared<qint64>(0);
+    const QString target = socket->property("target").toString();
+    connect(socket, &QSslSocket::disconnected, this, [this, target, sent] { emit streamClosed(target, *sent); });
+    if (answer.delivery == CannedAnswer::Delivery::Trickle) {
+        auto *tick = new QTimer(socket);
+        connect(tick, &QTimer::timeout, socket, [socket, sent] {
+            socket->write("x");
+            ++*sent;
+        });
+        tick->start(20);
+        return;
+    }
+    // Keeps a megabyte queued: the body goes out in large bursts, as fast as the client reads it.
+    constexpr qint64 chunk = 64 * 1024;
+    auto topUp = [socket, sent] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 16 * chunk) {
+            socket->write(QByteArray(chunk, ' '));
+            *sent += chunk;
+        }
+    };
+    connect(socket, &QSslSocket::encryptedBytesWritten, this, topUp);
+    topUp();
 }

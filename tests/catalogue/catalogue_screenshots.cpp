@@ -1,5 +1,7 @@
 // Renders the newest tab and the search page, filled from the sample catalogue served in-process
-// over loopback HTTPS, to newest.png and search.png:  catalogue_screenshots <output folder>
+// over loopback HTTPS, to newest.png and search.png, then the home screen whose newest list could
+// not be loaded, in English and Vietnamese at 480 and 1200 wide, to failed-<language>-<width>.png:
+//   catalogue_screenshots <output folder>
 
 #include "catalogue_fixture.h"
 
@@ -7,10 +9,13 @@
 
 #include "app/modules/search/views/search_view.h"
 #include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/load_failed_line.h"
 #include "app/modules/widgets/paged_picture_grid.h"
+#include "config/app_config.h"
 #include "framework/app_shell.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,5 +62,27 @@ int main(int argc, char **argv)
         return 1;
     auto *search = qobject_cast<SearchView *>(Navigator::instance().currentPage());
     QTest::keyClicks(search->field(), QStringLiteral("flower"));
-    return shoot(fixture.frame.shell(), output.filePath(QStringLiteral("search.png"))) ? 0 : 1;
+    if (!shoot(fixture.frame.shell(), output.filePath(QStringLiteral("search.png"))))
+        return 1;
+
+    // The fixture's own server has no catalogue: every list fails on its first page.
+    AppConfig config = AppConfig::current();
+    config.serverAddress = fixture.server.address();
+    AppConfig::setCurrent(config);
+    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    if (!fixture.frame.waitForRoute(QStringLiteral("/home")))
+        return 1;
+    auto *failure = Navigator::instance().currentPage()->findChild<LoadFailedLine *>();
+    if (!QTest::qWaitFor([&] { return failure && failure->isVisible(); }, waitMs))
+        return 1;
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("vi")}) {
+        Translations::instance().updateLocale({language, {}, language == QLatin1String("vi") ? QStringLiteral("VN") : QStringLiteral("US")});
+        for (const int width : {480, 1200}) {
+            fixture.frame.shell().resize(width, 860);
+            QCoreApplication::processEvents();
+            if (!fixture.frame.shell().grab().save(output.filePath(QStringLiteral("failed-%1-%2.png").arg(language).arg(width))))
+                return 1;
+        }
+    }
+    return 0;
 }

@@ -360,6 +360,12 @@ void TestCatalogueLists::failedFirstPage_data()
     QTest::newRow("204 delivered") << 204 << QByteArray() << QStringList{text + "204 : ", text + "204"} << QList<qint64>{};
     QTest::newRow("201 with a body") << 201 << QByteArray("{\"ok\":true}")
                                      << QStringList{text + "201 : {\"ok\":true}", text + "201"} << QList<qint64>{};
+    // The body in the status line is outside text: cut to 200 characters, control characters escaped.
+    const QByteArray hostile = "line one\nError: forged line\x1b[2J" + QByteArray(300, 'x');
+    QTest::newRow("203 with a long, hostile body")
+        << 203 << hostile
+        << QStringList{text + "203 : line one\\nError: forged line\\u001b[2J" + QString(169, QLatin1Char('x')) + "... [131 more characters]", text + "203"}
+        << QList<qint64>{};
     QTest::newRow("500") << 500 << QByteArray("{}") << QStringList{text + "the server answered with status 500"} << QList<qint64>{};
     QTest::newRow("no pagination") << 200 << CatalogueJson::page(std::nullopt, {1, 2})
                                    << QStringList{text + "type error: \"pagination\" should be an object but is missing"}
@@ -393,6 +399,8 @@ void TestCatalogueLists::failedFirstPage()
     QVERIFY(list);
     QVERIFY(waitForFirstPage(list));
     QCOMPARE(idsOf(list->items()), kept);
+    // Only a list left empty says it failed; entries kept before a faulty one stay on show.
+    QCOMPARE(list->firstPageFailed().value(), kept.isEmpty());
     QCOMPARE(list->page(), 1);
     QVERIFY(list->hasMore());
 }

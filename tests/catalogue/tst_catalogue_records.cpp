@@ -182,6 +182,10 @@ void TestCatalogueRecords::decoderRefusesBrokenText_data()
     QTest::newRow("unterminated") << QByteArray("{\"a\":\"b") << "invalid JSON at offset 7: unterminated string";
     QTest::newRow("bad word") << QByteArray("nul") << "invalid JSON at offset 3: unknown word";
     QTest::newRow("too deep") << QByteArray(300, '[') << "invalid JSON at offset 257: nested too deeply";
+    // Far beyond what a recursive reader survives without its depth bound, sanitizer builds included.
+    QTest::newRow("100,000 arrays deep") << QByteArray(100000, '[') + QByteArray(100000, ']') << "invalid JSON at offset 257: nested too deeply";
+    QTest::newRow("100,000 objects deep") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+                                          << "invalid JSON at offset 1285: nested too deeply";
     QTest::newRow("huge number") << QByteArray("1e400") << "invalid JSON at offset 5: number out of range";
 }
 

@@ -8,6 +8,7 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -19,6 +20,41 @@ QByteArray pngOf(const QSize &size, const QColor &colour)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A PNG whose header claims size; its pixel data is one row of a 1 x 1 picture, far too little.
+QByteArray pngClaiming(const QSize &size)
+{
+    QByteArray png = pngOf({1, 1}, Qt::white);
+    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
+    auto putBigEndian = [&png](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(value >> (24 - 8 * i));
+    };
+    putBigEndian(16, quint32(size.width()));
+    putBigEndian(20, quint32(size.height()));
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png.at(i));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    putBigEndian(29, ~crc);
+    return png;
+}
+
+QByteArray noisyPng()
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37) ^ y, (y * 91) ^ x, x * y));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -50,6 +86,16 @@ public:
                 return QHttpServerResponse("image/png", pngOf({40, 50}, Qt::red));
             if (name == QLatin1String("text.png"))
                 return QHttpServerResponse("image/png", QByteArray("this is not a picture"));
+            if (name == QLatin1String("truncated.png")) {
+                const QByteArray whole = noisyPng();
+                return QHttpServerResponse("image/png", whole.left(whole.size() / 2));
+            }
+            if (name == QLatin1String("bomb.png"))
+                return QHttpServerResponse("image/png", pngClaiming({30000, 30000}));
+            if (name == QLatin1String("wide.png"))
+                return QHttpServerResponse("image/png", pngClaiming({8000, 5001}));
+            if (name == QLatin1String("noisy.png"))
+                return QHttpServerResponse("image/png", noisyPng());
             return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
         });
         m_port = m_server.listen(QHostAddress::LocalHost, 0);
@@ -83,6 +129,7 @@ private slots:
 
     void cleanup()
     {
+        NetworkImageLoader::instance().setMaxBytes(NetworkImageLoader::defaultMaxBytes);
         NetworkImageLoader::instance().reset();
         m_frame.reset();
     }
@@ -105,19 +152,49 @@ private slots:
     void picturesThatCannotBeHadShowTheErrorMark_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing on the server") << "gone.png";
-        QTest::newRow("not a picture") << "text.png";
-        QTest::newRow("no address") << "";
+        // Bytes the loader may fetch; zero keeps the default.
+        QTest::addColumn<qint64>("maxBytes");
+        // The loader's failure after the address.
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing on the server") << "gone.png" << qint64(0) << ".*Not Found";
+        QTest::newRow("not a picture") << "text.png" << qint64(0) << "not a picture";
+        QTest::newRow("no address") << "" << qint64(0) << "";
+        QTest::newRow("truncated") << "truncated.png" << qint64(0) << "not a picture";
+        // Refused on its header, before anything of its claimed 3.6 GB is allocated.
+        QTest::newRow("30,000 x 30,000 pixel bomb") << "bomb.png" << qint64(0) << "30000 x 30000 pixels is more than 40000000";
+        QTest::newRow("one row over the bound") << "wide.png" << qint64(0) << "8000 x 5001 pixels is more than 40000000";
+        QTest::newRow("more bytes than the cap") << "noisy.png" << qint64(4096) << "more than 4096 bytes";
     }
 
     void picturesThatCannotBeHadShowTheErrorMark()
     {
         QFETCH(QString, name);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, failure);
         PictureServer server;
+        if (maxBytes > 0)
+            NetworkImageLoader::instance().setMaxBytes(maxBytes);
         const QUrl url = name.isEmpty() ? QUrl() : server.url(name);
         std::unique_ptr<PictureView> view(PictureView::fromNetwork(url));
         QTRY_COMPARE(view->state(), PictureView::State::Failed);
         QVERIFY(view->image().isNull());
+
+        QString message;
+        QFuture<void> handled = NetworkImageLoader::instance().load(url).then([](const QImage &) {}).onFailed([&message](const PictureLoadError &error) {
+            message = error.message();
+        });
+        QTRY_VERIFY(handled.isFinished());
+        const QString expected = name.isEmpty() ? QStringLiteral("no picture address") : QRegularExpression::escape(url.toString() + ": ") + failure;
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(message).hasMatch(), qPrintable(message));
+    }
+
+    void picturesWithinTheBoundsLoad()
+    {
+        PictureServer server;
+        NetworkImageLoader::instance().setMaxBytes(noisyPng().size());
+        QFuture<QImage> picture = NetworkImageLoader::instance().load(server.url(QStringLiteral("noisy.png")));
+        QTRY_VERIFY(picture.isFinished());
+        QCOMPARE(picture.result().size(), QSize(200, 200));
     }
 
     void anUntrustedServerIsRefused()

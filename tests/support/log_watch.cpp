@@ -22,6 +22,12 @@ bool LogWatch::contains(const QString &message) const
     return m_messages.contains(message);
 }
 
+QStringList LogWatch::messages() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_messages;
+}
+
 void LogWatch::record(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     {

@@ -13,6 +13,8 @@ public:
     ~LogWatch();
 
     bool contains(const QString &message) const;
+    // Every message so far, oldest first.
+    QStringList messages() const;
 
 private:
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &message);

@@ -15,6 +15,11 @@ QString textForm(const QObject *reporter);
 void error(const QObject *reporter, const QString &message);
 void info(const QObject *reporter, const QString &message);
 
+// Text from outside the application (a server's answer, an error text that quotes one) made fit
+// for one log line: control characters are escaped, so it can neither break the line nor steer a
+// terminal, and past maxLength characters it is cut, with a marker saying how much was left out.
+QString excerpt(const QString &text, qsizetype maxLength = 200);
+
 // A failure that nothing caught: its own line, so it is never mistaken for a handled one.
 void unhandled(const QString &message);
 

@@ -68,23 +68,35 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply *reply = network().get(request);
+    // The network thread stops reading once one byte past the cap waits, so a fast server cannot
+    // make the reply hold more before the check below cuts it off.
+    reply->setReadBufferSize(m_maxBytes + 1);
 
     auto promise = std::make_shared<QPromise<QImage>>();
     promise->start();
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, promise] {
+    // Why the download was cut off, once it was; aborting ends the reply without reading on.
+    auto refusal = std::make_shared<QString>();
+    const qint64 maxBytes = m_maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, refusal, maxBytes](qint64 received, qint64 total) {
+        if (refusal->isEmpty() && (received > maxBytes || total > maxBytes)) {
+            *refusal = QStringLiteral("more than %1 bytes").arg(maxBytes);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, promise, refusal] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), reply->errorString())));
+        if (!refusal->isEmpty() || reply->error() != QNetworkReply::NoError) {
+            promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), refusal->isEmpty() ? reply->errorString() : *refusal)));
             promise->finish();
             return;
         }
         QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return PictureDecoder::decode(bytes); })
-            .then(this, [this, url, promise](const QImage &image) {
-                if (image.isNull()) {
-                    promise->setException(PictureLoadError(QStringLiteral("%1: not a picture").arg(url.toString())));
+            .then(this, [this, url, promise](const PictureDecoder::Decoded &decoded) {
+                if (decoded.image.isNull()) {
+                    promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), decoded.failure)));
                 } else {
-                    m_decoded.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-                    promise->addResult(image);
+                    m_decoded.insert(url, new QImage(decoded.image), qMax<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
+                    promise->addResult(decoded.image);
                 }
                 promise->finish();
             });

@@ -33,7 +33,8 @@ public:
     static NetworkImageLoader &instance();
 
     // Completes with the decoded picture, or fails with PictureLoadError (no address, a transfer
-    // that failed or stalled, bytes that are not a picture).
+    // that failed or stalled, more bytes than the cap, bytes that are not a picture, more pixels
+    // than PictureDecoder::maxPixels).
     QFuture<QImage> load(const QUrl &url);
     // A picture already in memory, or a null image.
     QImage cached(const QUrl &url) const;
@@ -41,10 +42,17 @@ public:
     // Forgets the pictures in memory and the network session (tests, a changed cache directory).
     void reset();
 
+    // A download announced or received beyond this many bytes fails, and the rest is not read.
+    // The catalogue's pictures are line art of some hundred kilobytes.
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    qint64 maxBytes() const { return m_maxBytes; }
+    static constexpr qint64 defaultMaxBytes = 16 * 1024 * 1024;
+
 private:
     NetworkImageLoader();
     QNetworkAccessManager &network();
 
     QNetworkAccessManager *m_network = nullptr;
     QCache<QUrl, QImage> m_decoded;
+    qint64 m_maxBytes = defaultMaxBytes;
 };

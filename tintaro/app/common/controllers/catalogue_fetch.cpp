@@ -46,7 +46,8 @@ T resultOf(QFuture<T> future)
 void CatalogueFetch::run(QObject *owner, HttpClient *client, const QString &logText, Target target, Accept accept, Done done)
 {
     auto fail = [owner, logText, done](const std::exception_ptr &failure) {
-        Log::error(owner, logText + describe(failure));
+        // Failure texts may quote the server (a reason phrase, an address).
+        Log::error(owner, logText + Log::excerpt(describe(failure), 400));
         done(Outcome::Failed);
     };
 
@@ -66,7 +67,7 @@ void CatalogueFetch::run(QObject *owner, HttpClient *client, const QString &logT
             try {
                 const HttpResponse answer = resultOf(reply);
                 if (answer.statusCode != 200) {
-                    Log::error(owner, logText + QString::number(answer.statusCode) + QStringLiteral(" : ") + QString::fromUtf8(answer.body));
+                    Log::error(owner, logText + QString::number(answer.statusCode) + QStringLiteral(" : ") + Log::excerpt(QString::fromUtf8(answer.body)));
                     throw StatusFailure(answer.statusCode);
                 }
                 accept(JsonReader::asObject(JsonDecoder::decode(answer.body), QStringLiteral("the answer")));

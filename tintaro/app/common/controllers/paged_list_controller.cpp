@@ -22,6 +22,7 @@ QFuture<void> PagedListController::loadFirstPage(const std::function<void()> &af
     auto finished = std::make_shared<QPromise<void>>();
     finished->start();
     m_isLoading.set(true);
+    m_firstPageFailed.set(false);
     const int generation = m_generation;
     const qint64 page = m_page;
 
@@ -33,9 +34,11 @@ QFuture<void> PagedListController::loadFirstPage(const std::function<void()> &af
             m_totalPages = JsonReader::integer(JsonReader::object(answer, QStringLiteral("pagination")), QStringLiteral("total_pages"));
             appendEntries(answer);
         },
-        [this, generation, finished, afterwards](CatalogueFetch::Outcome) {
-            if (generation == m_generation)
+        [this, generation, finished, afterwards](CatalogueFetch::Outcome outcome) {
+            if (generation == m_generation) {
+                m_firstPageFailed.set(outcome == CatalogueFetch::Outcome::Failed && m_items.isEmpty());
                 m_isLoading.set(false);
+            }
             if (afterwards)
                 afterwards();
             finished->finish();
@@ -70,6 +73,14 @@ void PagedListController::_loadMore()
         });
 }
 
+void PagedListController::retry()
+{
+    if (m_isLoading.value())
+        return;
+    restart();
+    loadFirstPage();
+}
+
 void PagedListController::listenToScrolling()
 {
     connect(&m_scrollController, &ScrollController::offsetChanged, this, &PagedListController::_loadMore);
@@ -82,6 +93,7 @@ void PagedListController::restart()
     m_page = 1;
     m_totalPages = 1;
     m_hasMore = true;
+    m_firstPageFailed.set(false);
 }
 
 CatalogueFetch::Target PagedListController::addressNow(qint64 page) const

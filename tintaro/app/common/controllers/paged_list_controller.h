@@ -36,6 +36,12 @@ public:
     bool hasMore() const { return m_hasMore; }
     // True while a further page loads.
     Rx<bool> &isLoadingMore() { return m_isLoadingMore; }
+    // True once the first page has failed and left the list empty; false again when a first page
+    // starts loading. A later page that fails leaves the list as it was.
+    Rx<bool> &firstPageFailed() { return m_firstPageFailed; }
+
+    // Reads the list again from its first page; nothing while the first page is loading.
+    void retry();
 
 protected:
     PagedListController(QString endpoint, QString firstPageLogText, QString nextPageLogText);
@@ -72,6 +78,7 @@ private:
     qint64 m_totalPages = 1;
     bool m_hasMore = true;
     Rx<bool> m_isLoadingMore{false};
+    Rx<bool> m_firstPageFailed{false};
 
     QString m_firstPageLogText;
     QString m_nextPageLogText;

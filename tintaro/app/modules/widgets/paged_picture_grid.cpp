@@ -3,6 +3,7 @@
 #include "app/common/controllers/paged_list_controller.h"
 #include "app/modules/widgets/image_item_widget.h"
 #include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/load_failed_line.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/spinner.h"
 
@@ -20,6 +21,7 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns,
     , m_controller(controller)
     , m_stack(new QStackedLayout(this))
     , m_placeholder(new ShimmerLoadWidget)
+    , m_failure(new LoadFailedLine([this] { m_controller.retry(); }))
     , m_grid(new LazyGrid([this, cell = std::move(cell)](qsizetype index) { return cell(m_controller.items().at(index)); }))
     , m_moreSpinner(new Spinner(24))
 {
@@ -29,11 +31,13 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns,
     footerLayout->addWidget(m_moreSpinner, 0, Qt::AlignCenter);
     m_grid->setFooter(footer);
     m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_failure);
     m_stack->addWidget(m_grid);
 
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int offset) { m_controller.scrollController().setOffset(offset); });
-    observe(controller.isLoading(), this, [this] { m_stack->setCurrentWidget(m_controller.isLoading().value() ? static_cast<QWidget *>(m_placeholder) : m_grid); });
+    observe(controller.isLoading(), this, [this] { showState(); });
+    observe(controller.firstPageFailed(), this, [this] { showState(); });
     observe(controller.isLoadingMore(), this, [this] { m_grid->setFooterVisible(m_controller.isLoadingMore().value()); });
     observe(controller.items(), this, [this] { showItems(); });
 }
@@ -46,4 +50,14 @@ void PagedPictureGrid::showItems()
         m_grid->reset(count);
     else
         m_grid->setCount(count);
+}
+
+void PagedPictureGrid::showState()
+{
+    if (m_controller.isLoading().value())
+        m_stack->setCurrentWidget(m_placeholder);
+    else if (m_controller.firstPageFailed().value())
+        m_stack->setCurrentWidget(m_failure);
+    else
+        m_stack->setCurrentWidget(m_grid);
 }

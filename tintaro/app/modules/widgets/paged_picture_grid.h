@@ -7,14 +7,15 @@
 #include <functional>
 
 class LazyGrid;
+class LoadFailedLine;
 class PagedListController;
 class QStackedLayout;
 class ShimmerLoadWidget;
 class Spinner;
 
-// The body of a catalogue list: the placeholder grid while the first page loads, otherwise a grid
-// of cells (picture cells unless another cell is given) with a spinner below it while a further
-// page loads. Every change of the scroll position goes to the controller's scroll position
+// The body of a catalogue list: the placeholder grid while the first page loads, the failure line
+// with its retry when the first page failed and left the list empty, otherwise a grid of cells
+// (picture cells unless another cell is given) with a spinner below it while a further page loads. Every change of the scroll position goes to the controller's scroll position
 // holder, which asks for further pages.
 class PagedPictureGrid : public QWidget
 {
@@ -27,14 +28,17 @@ public:
 
     LazyGrid *grid() const { return m_grid; }
     ShimmerLoadWidget *placeholder() const { return m_placeholder; }
+    LoadFailedLine *failure() const { return m_failure; }
     Spinner *moreSpinner() const { return m_moreSpinner; }
 
 private:
     void showItems();
+    void showState();
 
     PagedListController &m_controller;
     QStackedLayout *m_stack;
     ShimmerLoadWidget *m_placeholder;
+    LoadFailedLine *m_failure;
     LazyGrid *m_grid;
     Spinner *m_moreSpinner;
 };

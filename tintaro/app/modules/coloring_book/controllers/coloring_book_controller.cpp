@@ -25,6 +25,7 @@ QFuture<void> ColoringBookController::getColoringBooks()
     auto finished = std::make_shared<QPromise<void>>();
     finished->start();
     m_isLoading.set(true);
+    m_loadFailed.set(false);
 
     CatalogueFetch::run(
         this, m_client, QStringLiteral("getColoringBooks - error: "),
@@ -38,9 +39,18 @@ QFuture<void> ColoringBookController::getColoringBooks()
             for (qsizetype i = 0; i < books.size(); ++i)
                 m_items.append(ColoringImage::fromJson(JsonReader::asObject(books.at(i), QStringLiteral("entry %1").arg(i))));
         },
-        [this, finished](CatalogueFetch::Outcome) {
+        [this, finished](CatalogueFetch::Outcome outcome) {
+            m_loadFailed.set(outcome == CatalogueFetch::Outcome::Failed && m_items.isEmpty());
             m_isLoading.set(false);
             finished->finish();
         });
     return finished->future();
+}
+
+void ColoringBookController::retry()
+{
+    if (m_isLoading.value())
+        return;
+    m_items.clear();
+    getColoringBooks();
 }

@@ -21,14 +21,19 @@ public:
     RxList<ColoringImage> &items() { return m_items; }
     // True while the books load.
     Rx<bool> &isLoading() { return m_isLoading; }
+    // True once a load has failed and left no book to show; false again when a load starts.
+    Rx<bool> &loadFailed() { return m_loadFailed; }
 
     void onInit() override;
     // Completes when the load has ended, whatever its outcome.
     QFuture<void> getColoringBooks();
+    // Reads the books again; nothing while they are loading.
+    void retry();
 
 private:
     QString m_endpoint;
     HttpClient *m_client;
     RxList<ColoringImage> m_items;
     Rx<bool> m_isLoading{false};
+    Rx<bool> m_loadFailed{false};
 };

@@ -3,6 +3,7 @@
 #include "app/modules/coloring_book/controllers/coloring_book_controller.h"
 #include "app/modules/widgets/book_card.h"
 #include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/widgets/load_failed_line.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
 
@@ -13,13 +14,26 @@ ColoringBookView::ColoringBookView(QWidget *parent)
     , m_controller(findController<ColoringBookController>())
     , m_stack(new QStackedLayout(this))
     , m_placeholder(new ShimmerLoadWidget)
+    , m_failure(new LoadFailedLine([this] { m_controller.retry(); }))
     , m_grid(new LazyGrid([this](qsizetype index) { return new BookCard(m_controller.items().at(index), QStringLiteral("/coloring-book-detail")); }))
 {
     m_grid->setColumns(4);
     m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_failure);
     m_stack->addWidget(m_grid);
 
-    observe(m_controller.isLoading(), this, [this] { m_stack->setCurrentWidget(m_controller.isLoading().value() ? static_cast<QWidget *>(m_placeholder) : m_grid); });
-    // The books arrive one by one and are never dropped.
+    observe(m_controller.isLoading(), this, [this] { showState(); });
+    observe(m_controller.loadFailed(), this, [this] { showState(); });
+    // The books arrive one by one and are dropped only by a retry.
     observe(m_controller.items(), this, [this] { m_grid->setCount(m_controller.items().size()); });
+}
+
+void ColoringBookView::showState()
+{
+    if (m_controller.isLoading().value())
+        m_stack->setCurrentWidget(m_placeholder);
+    else if (m_controller.loadFailed().value())
+        m_stack->setCurrentWidget(m_failure);
+    else
+        m_stack->setCurrentWidget(m_grid);
 }

@@ -56,7 +56,8 @@ public:
     // Runs the event loop until the helper has printed line, or has ended without printing it.
     bool waitForLine(const QString &line)
     {
-        QTest::qWaitFor([&] { return readLines().contains(line) || m_process.state() == QProcess::NotRunning; }, 60000);
+        // The wait ends either way; what the helper printed decides.
+        (void)QTest::qWaitFor([&] { return readLines().contains(line) || m_process.state() == QProcess::NotRunning; }, 60000);
         return readLines().contains(line);
     }
 
@@ -234,7 +235,7 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
             break;
         case KillPoint::asTheWriteStarts:
         case KillPoint::whileTheFileChanges:
-            QTest::qWaitFor([&] { return killedInWrite || helper.process().state() == QProcess::NotRunning; }, 60000);
+            (void)QTest::qWaitFor([&] { return killedInWrite || helper.process().state() == QProcess::NotRunning; }, 60000);
             QVERIFY2(killedInWrite, "the helper ended without being killed in a write");
             break;
         case KillPoint::betweenSaves:

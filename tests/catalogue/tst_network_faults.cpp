@@ -27,10 +27,12 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int networkTimeoutMs = 30000;
-// Small bounds, so every fault ends within a second or two.
+// Small bounds, so every fault ends within a second or two. The short stall timeout and deadline
+// apply only to the faults they are for, so a busy machine cannot end the others early.
 constexpr qint64 answerCap = 512 * 1024;
 constexpr auto stallTimeout = 800ms;
 constexpr auto deadline = 2000ms;
+constexpr auto generousTime = std::chrono::milliseconds(networkTimeoutMs);
 
 const QString searchRoute = QStringLiteral("/search");
 const QString firstPage = QStringLiteral("/api/v1/coloring_images/search?page=1&q=cat");
@@ -179,8 +181,8 @@ void TestNetworkFaults::serverFaultsFailOneLoadAndKeepTheList()
     Navigator::instance().toNamed(searchRoute);
     QVERIFY(m_fixture->frame.waitForRoute(searchRoute));
     auto &list = findController<SearchController>();
-    list.client()->setTransferTimeout(stallTimeout);
-    list.client()->setDeadline(deadline);
+    list.client()->setTransferTimeout(fault == Fault::Stall ? stallTimeout : generousTime);
+    list.client()->setDeadline(fault == Fault::Trickle ? deadline : generousTime);
     list.client()->setMaxAnswerBytes(answerCap);
     const LogWatch log;
     const QString linePrefix = QStringLiteral("Error: SearchController Instance of 'SearchController' ");

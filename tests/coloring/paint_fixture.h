@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/modules/draft_image/bindings/draft_image_binding.h"
+#include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/providers/draft_image_provider.h"
 #include "config/app_config.h"
@@ -10,6 +12,7 @@
 #include "framework/network_image_loader.h"
 #include "framework/notice_queue.h"
 #include "framework/picture_view.h"
+#include "framework/route.h"
 #include "platform/service_registry.h"
 #include "services/gallery/picture_folder_gallery.h"
 #include "services/sqlite/host_sqlite_service.h"
@@ -95,6 +98,28 @@ public:
     QString galleryFolder() const { return m_dir.filePath(QStringLiteral("Pictures/Tintaro")); }
     QString databaseFile() const { return m_dir.filePath(QStringLiteral("databases/draft-image-db")); }
     void useGallery(std::shared_ptr<GallerySaver> gallery) { ServiceRegistry::instance().registerService(ServiceNames::gallery, std::move(gallery)); }
+
+    // The routes a save or a leave goes to: the drafts screen and a stand-in home.
+    static void routeDraftsAndHome()
+    {
+        Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
+                                         routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+    }
+
+    // Opens the drafts screen in the active window and waits until it shows what is stored.
+    DraftImageView *openDrafts()
+    {
+        if (!activate())
+            return nullptr;
+        Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+        if (!frame.waitForRoute(QStringLiteral("/draft-image")))
+            return nullptr;
+        auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+        if (!view || !QTest::qWaitFor([view] { return !view->isShowingPlaceholder(); }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return view;
+    }
 
     // Opens the paint screen for picture id through the navigator, on top of a home screen when
     // beneath is true, and waits for its canvas.

@@ -127,8 +127,7 @@ private:
 void TestColoringJourney::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+    PaintFixture::routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }

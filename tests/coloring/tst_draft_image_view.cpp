@@ -122,7 +122,7 @@ private slots:
     void aSwipeStartingOnACardCancelsItsPress();
 
 private:
-    DraftImageView *openDrafts();
+    DraftImageView *openDrafts() { return m_fixture->openDrafts(); }
     HomeView *openHome();
     QList<qint64> shownIds(DraftImageView *view) const;
 
@@ -133,27 +133,12 @@ void TestDraftImageView::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
     DraftThumbnailProvider::instance().clear();
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+    PaintFixture::routeDraftsAndHome();
 }
 
 void TestDraftImageView::cleanup()
 {
     m_fixture.reset();
-}
-
-DraftImageView *TestDraftImageView::openDrafts()
-{
-    if (!m_fixture->activate())
-        return nullptr;
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/draft-image")))
-        return nullptr;
-    auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
-    if (!view || !QTest::qWaitFor([view] { return !view->isShowingPlaceholder(); }))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return view;
 }
 
 // The real home, its catalogue tabs asking a server that refuses at once.

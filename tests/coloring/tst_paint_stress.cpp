@@ -160,8 +160,7 @@ private:
 void TestPaintStress::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+    PaintFixture::routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }

@@ -277,7 +277,7 @@ private slots:
     void closingTheWindowWhileDraftsLoad();
 
 private:
-    DraftImageView *openDrafts();
+    DraftImageView *openDrafts() { return m_fixture->openDrafts(); }
     DownloadButton *openRenderDialog();
     // Closes the draft database, so that the next operation opens it anew.
     void closeDatabase() { DraftImageProvider::resetDatabaseForTesting(); }
@@ -289,27 +289,12 @@ void TestStoredFaults::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
     DraftThumbnailProvider::instance().clear();
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+    PaintFixture::routeDraftsAndHome();
 }
 
 void TestStoredFaults::cleanup()
 {
     m_fixture.reset();
-}
-
-DraftImageView *TestStoredFaults::openDrafts()
-{
-    if (!m_fixture->activate())
-        return nullptr;
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/draft-image")))
-        return nullptr;
-    auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
-    if (!view || !QTest::qWaitFor([view] { return !view->isShowingPlaceholder(); }))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return view;
 }
 
 DownloadButton *TestStoredFaults::openRenderDialog()

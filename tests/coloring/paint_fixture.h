@@ -2,6 +2,8 @@
 
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/draft_image/views/widgets/draft_card.h"
+#include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/providers/draft_image_provider.h"
 #include "config/app_config.h"
@@ -119,6 +121,34 @@ public:
             return nullptr;
         QCoreApplication::processEvents();
         return view;
+    }
+
+    // Reopens draft id with a real tap on its card on the drafts screen, as a user does, and waits
+    // for its canvas.
+    PaintWidget *reopenDraft(qint64 id)
+    {
+        Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+        if (!frame.waitForRoute(QStringLiteral("/draft-image")))
+            return nullptr;
+        auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+        DraftCard *card = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            if (drafts->isShowingPlaceholder())
+                return false;
+            for (DraftCard *candidate : drafts->grid()->cards())
+                card = candidate->id() == id ? candidate : card;
+            return card != nullptr;
+        }, 30000);
+        if (!shown)
+            return nullptr;
+        QTest::mouseClick(drafts->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
+        if (!frame.waitForRoute(QStringLiteral("/PaintWidget")))
+            return nullptr;
+        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        if (!QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return paint;
     }
 
     // Opens the paint screen for picture id through the navigator, on top of a home screen when

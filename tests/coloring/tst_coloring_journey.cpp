@@ -119,7 +119,6 @@ private slots:
 
 private:
     PaintWidget *openPicture(qint64 id);
-    PaintWidget *reopenDraft(qint64 id);
 
     std::unique_ptr<PaintFixture> m_fixture;
 };
@@ -140,33 +139,6 @@ void TestColoringJourney::cleanup()
 PaintWidget *TestColoringJourney::openPicture(qint64 id)
 {
     return m_fixture->openPaintScreen(false, id, PictureView::fromImage(ringLineArt()));
-}
-
-// Through the drafts screen, with a real tap on the draft's card.
-PaintWidget *TestColoringJourney::reopenDraft(qint64 id)
-{
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/draft-image")))
-        return nullptr;
-    auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
-    DraftCard *card = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        if (drafts->isShowingPlaceholder())
-            return false;
-        for (DraftCard *candidate : drafts->grid()->cards())
-            card = candidate->id() == id ? candidate : card;
-        return card != nullptr;
-    });
-    if (!shown)
-        return nullptr;
-    QTest::mouseClick(drafts->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
-        return nullptr;
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    if (!QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return paint;
 }
 
 void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
@@ -235,7 +207,7 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
     // Reopened from the drafts screen in yet another window, the draft can be colored further:
     // a stroke where the draft is transparent shows and is saved with the old ones.
     resizeWindow(shell, {700, 1000});
-    PaintWidget *reopened = reopenDraft(5);
+    PaintWidget *reopened = m_fixture->reopenDraft(5);
     QVERIFY(reopened);
     QVERIFY(reopened != paint);
     scribbo::setFreeStyleColor(reopened->controller(), 0xFF795548);
@@ -310,7 +282,7 @@ void TestColoringJourney::opaqueDraftOfTheEarlierCapturesCanBeColoredFurther()
     old.save(&buffer, "PNG");
     QVERIFY(finished(DraftImageProvider::instance().saveDraftPicture(12, png)));
 
-    PaintWidget *paint = reopenDraft(12);
+    PaintWidget *paint = m_fixture->reopenDraft(12);
     QVERIFY(paint);
     scribbo::setFreeStyleColor(paint->controller(), red);
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);

@@ -149,7 +149,6 @@ private slots:
     void tenThousandStrokesKeepDraftsAndMemoryInStep();
 
 private:
-    PaintWidget *openFromDrafts(qint64 id);
     // Saves with the app bar's button and waits for the notice of success.
     bool save(PaintWidget *paint);
     void closePaintScreen();
@@ -168,33 +167,6 @@ void TestPaintStress::init()
 void TestPaintStress::cleanup()
 {
     m_fixture.reset();
-}
-
-// With a real tap on the draft's card, as a user reopens it.
-PaintWidget *TestPaintStress::openFromDrafts(qint64 id)
-{
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/draft-image")))
-        return nullptr;
-    auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
-    DraftCard *card = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        if (drafts->isShowingPlaceholder())
-            return false;
-        for (DraftCard *candidate : drafts->grid()->cards())
-            card = candidate->id() == id ? candidate : card;
-        return card != nullptr;
-    }, 30000);
-    if (!shown)
-        return nullptr;
-    QTest::mouseClick(drafts->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
-    if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
-        return nullptr;
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    if (!QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return paint;
 }
 
 bool TestPaintStress::save(PaintWidget *paint)
@@ -222,7 +194,7 @@ void TestPaintStress::tenThousandStrokesKeepDraftsAndMemoryInStep()
     drawStroke(paint);
     QVERIFY(save(paint));
     closePaintScreen();
-    QVERIFY(openFromDrafts(1));
+    QVERIFY(m_fixture->reopenDraft(1));
     closePaintScreen();
     const qint64 baseline = allocatedBytes();
 
@@ -232,7 +204,7 @@ void TestPaintStress::tenThousandStrokesKeepDraftsAndMemoryInStep()
     int strokes = 0;
     for (int sitting = 0; sitting < sittings; ++sitting) {
         const qint64 id = 7 + sitting % 2;
-        paint = saved.contains(id) ? openFromDrafts(id) : m_fixture->openPaintScreen(false, id);
+        paint = saved.contains(id) ? m_fixture->reopenDraft(id) : m_fixture->openPaintScreen(false, id);
         QVERIFY2(paint, qPrintable(QStringLiteral("sitting %1").arg(sitting)));
         scribbo::PainterController &controller = paint->controller();
         // Reopened with nothing painted yet, the canvas shows what was stored.

@@ -1,3 +1,4 @@
+#include "filled_png.h"
 #include "paint_fixture.h"
 
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
@@ -33,13 +34,7 @@ using namespace coloring;
 namespace {
 QByteArray pngOf(const QColor &color, QSize size = {80, 100})
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(size, color);
 }
 
 bool store(qint64 id, const QByteArray &png)

@@ -1,3 +1,4 @@
+#include "filled_png.h"
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
@@ -33,13 +34,7 @@ QByteArray readFile(const char *path)
 
 QByteArray pngOf(const QSize &size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(size, Qt::white);
 }
 
 QImage draftPicture(const DraftImage &draft)

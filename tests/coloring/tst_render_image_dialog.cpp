@@ -1,3 +1,4 @@
+#include "filled_png.h"
 #include "paint_fixture.h"
 
 #include "app/modules/home/views/widgets/download_button.h"
@@ -18,13 +19,7 @@ using namespace coloring;
 namespace {
 QByteArray pngOf(const QSize &size)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(QColor(20, 140, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(size, QColor(20, 140, 200), QImage::Format_ARGB32);
 }
 
 // A gallery that answers whatever the test gives it, when the test releases it.

@@ -1,3 +1,4 @@
+#include "filled_png.h"
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
@@ -37,13 +38,7 @@ enum class StoreFault { corrupt, readOnly, locked, full };
 
 QByteArray pngOf(const QColor &color, QSize size = {40, 50})
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(size, color);
 }
 
 QByteArray readFile(const QString &path)

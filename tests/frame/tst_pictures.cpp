@@ -1,3 +1,4 @@
+#include "filled_png.h"
 #include "frame_fixture.h"
 
 #include "framework/network_image_loader.h"
@@ -18,13 +19,7 @@
 namespace {
 QByteArray pngOf(const QSize &size, const QColor &colour)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(size, colour, QImage::Format_ARGB32);
 }
 
 // A PNG whose header claims size; its pixel data is one row of a 1 x 1 picture, far too little.

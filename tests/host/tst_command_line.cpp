@@ -80,11 +80,18 @@ private slots:
         QVERIFY(result.message.contains(QStringLiteral("no PEM certificate")));
     }
 
+    // On a terminal without a display, as a user reads the help before ever opening the window.
     void theProgramPrintsHelpAndRefusesBadSettings()
     {
+        QProcessEnvironment withoutDisplay = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            withoutDisplay.remove(QLatin1String(name));
+
         QProcess help;
+        help.setProcessEnvironment(withoutDisplay);
         help.start(QStringLiteral(DABWELL_PROGRAM), {"--help"});
         QVERIFY(help.waitForFinished());
+        QCOMPARE(help.exitStatus(), QProcess::NormalExit);
         QCOMPARE(help.exitCode(), 0);
         const QString text = QString::fromUtf8(help.readAllStandardOutput());
         for (const char *listed : {"--server", "TINTARO_SERVER", "--site", "TINTARO_SITE", "--placeholder", "TINTARO_PLACEHOLDER", "--ca-certificates",
@@ -92,12 +99,15 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(listed)), listed);
 
         QProcess version;
+        version.setProcessEnvironment(withoutDisplay);
         version.start(QStringLiteral(DABWELL_PROGRAM), {"--version"});
         QVERIFY(version.waitForFinished());
+        QCOMPARE(version.exitStatus(), QProcess::NormalExit);
         QCOMPARE(version.exitCode(), 0);
         QVERIFY(version.readAllStandardOutput().startsWith("dabwell "));
 
         QProcess refused;
+        refused.setProcessEnvironment(withoutDisplay);
         refused.start(QStringLiteral(DABWELL_PROGRAM), {"--theme", "sepia"});
         QVERIFY(refused.waitForFinished());
         QCOMPARE(refused.exitStatus(), QProcess::NormalExit);

@@ -3,6 +3,7 @@
 #include "app/providers/draft_image_provider.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"
+#include "run_times_reporter.h"
 #include "services/sqlite/host_sqlite_service.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace {
 constexpr qsizetype megabyte = 1024 * 1024;
@@ -148,30 +148,20 @@ BENCHMARK(BM_DraftStoreRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 namespace {
 // Prints the usual table, then ratios between runs of this same program: the cost per megabyte of
 // the large sizes against 1 MB, and the codec against copying the same bytes.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public RunTimesReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto time = [this](const char *name, int megabytes) {
-            const auto found = m_times.find(std::string(name) + "/" + std::to_string(megabytes));
-            return found == m_times.end() ? 0.0 : found->second;
-        };
-        const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+        const auto time = [this](const char *name, int megabytes) { return timeOf(std::string(name) + "/" + std::to_string(megabytes)); };
+        const auto over = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
 
         std::printf("\ncost per MB against 1 MB (linear: 1)      2 MB    4 MB    8 MB   16 MB\n");
         for (const char *name : {"BM_DraftEncode", "BM_DraftDecode", "BM_MemcpyText", "BM_MemcpyPng"}) {
             std::printf("  %-39s", name);
             for (const int megabytes : {2, 4, 8, 16})
-                std::printf(" %7.2f", ratio(time(name, megabytes) / megabytes, time(name, 1)));
+                std::printf(" %7.2f", over(time(name, megabytes) / megabytes, time(name, 1)));
             std::printf("\n");
         }
 
@@ -184,13 +174,10 @@ public:
         for (const auto &[codec, copy] : pairs) {
             std::printf("  %-14s / %-15s", codec + 3, copy + 3);
             for (const int megabytes : {1, 2, 4, 8, 16})
-                std::printf(" %7.1f", ratio(time(codec, megabytes), time(copy, megabytes)));
+                std::printf(" %7.1f", over(time(codec, megabytes), time(copy, megabytes)));
             std::printf("\n");
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 // update and the repaint, with 10 to 5,000 finished strokes of 200 points already on the canvas.
 // BM_PointerMoveLiteral does the same work the literal way: it copies the stroke's points and the
 // whole drawable list at every move and repaints every stroke.
+#include "run_times_reporter.h"
+
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
@@ -14,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 using namespace scribbo;
 
@@ -175,22 +176,12 @@ BENCHMARK(BM_PointerMove)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchma
 BENCHMARK(BM_PointerMoveLiteral)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the ratios between runs of this same program.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public RunTimesReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto ratio = [this](const std::string &a, const std::string &b) {
-            return m_times.count(a) && m_times.count(b) && m_times.at(b) > 0 ? m_times.at(a) / m_times.at(b) : 0.0;
-        };
         std::printf("\nmove at 5000 strokes / move at 10 strokes:            %.2f (target <= 1.2)\n",
                     ratio("BM_PointerMove/5000", "BM_PointerMove/10"));
         for (const char *strokes : { "10", "100", "1000", "5000" }) {
@@ -199,9 +190,6 @@ public:
                         std::string(strokes) == "1000" ? " (target >= 20)" : "");
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "app/helper/draft_picture_text.h"
 #include "app/helper/time_text.h"
+#include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/when_finished.h"
 #include "platform/sqlite.h"
-#include "framework/background_work.h"
 
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>

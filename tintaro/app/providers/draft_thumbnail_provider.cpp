@@ -3,10 +3,10 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/helper/image_helper.h"
 #include "app/providers/draft_image_provider.h"
+#include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/when_finished.h"
-#include "framework/background_work.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

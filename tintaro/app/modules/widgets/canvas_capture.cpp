@@ -1,7 +1,7 @@
 #include "app/modules/widgets/canvas_capture.h"
 
-#include "framework/picture_view.h"
 #include "framework/background_work.h"
+#include "framework/picture_view.h"
 
 #include <QBuffer>
 #include <QPainter>

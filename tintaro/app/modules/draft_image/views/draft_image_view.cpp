@@ -1,20 +1,20 @@
 #include "app/modules/draft_image/views/draft_image_view.h"
 
+#include "app/helper/image_helper.h"
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
-#include "app/helper/image_helper.h"
-#include "app/providers/draft_thumbnail_provider.h"
-#include "framework/future_failure.h"
-#include "framework/when_finished.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
+#include "app/providers/draft_thumbnail_provider.h"
+#include "framework/background_work.h"
 #include "framework/controller_registry.h"
+#include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
-#include "framework/background_work.h"
+#include "framework/when_finished.h"
 
 #include <QStackedLayout>
 

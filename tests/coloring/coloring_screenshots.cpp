@@ -1,4 +1,5 @@
-// Renders the paint screen with a few strokes, its colour picker, the render dialog (in a phone-sized
+// Renders the paint screen with a few strokes, the same picture colored with the fill tool, its
+// colour picker, the render dialog (in a phone-sized
 // and a large window), the leave dialog and the drafts screen to PNG files:
 // coloring_screenshots <output folder>
 #include "paint_fixture.h"
@@ -78,6 +79,13 @@ void stroke(PaintWidget *paint, QRgb color, double width, const QList<QPointF> &
     }
     QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, at(points.last()));
 }
+
+// A tap of the fill tool at a point of the 1080 x 1350 line art.
+void fill(PaintWidget *paint, QRgb color, QPointF pixel)
+{
+    scribbo::setFreeStyleColor(paint->controller(), color);
+    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, shownAt(paint, pixel * PaintWidget::contentWidth / 1080));
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,6 +114,23 @@ int main(int argc, char **argv)
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 12);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/paint.png")))
         return 1;
+
+    // The fill tool over the strokes: each petal, the centre, the leaf and the ground with a tap.
+    paint->toggleFreeStyleFill();
+    const qsizetype strokes = paint->controller().value().drawables().size();
+    for (int petal = 0; petal < 8; ++petal) {
+        const qreal angle = qDegreesToRadians(petal * 45.0);
+        fill(paint, petal % 2 ? 0xFFE91E63 : 0xFFAB47BC, QPointF(540 + 185 * std::sin(angle), 520 - 185 * std::cos(angle)));
+    }
+    fill(paint, 0xFFFFC107, {540, 520});
+    fill(paint, 0xFF66BB6A, {690, 1050});
+    fill(paint, 0xFFB3E5FC, {80, 80});
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/fill.png")))
+        return 1;
+    while (paint->controller().value().drawables().size() > strokes)
+        paint->undo();
+    paint->toggleFreeStyleDraw();
+    scribbo::setFreeStyleColor(paint->controller(), 0xFF0284C7);
 
     paint->colorPickerDialog();
     QTest::qWait(50);

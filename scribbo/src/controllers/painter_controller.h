@@ -16,6 +16,8 @@ class QWidget;
 
 namespace scribbo {
 
+class LineArtRegions;
+
 // Raised by PainterController::of for a widget outside any PainterControllerWidget.
 class PainterControllerNotFoundError : public std::logic_error
 {
@@ -57,6 +59,11 @@ public:
     const ObjectDrawablePtr &selectedObjectDrawable() const { return m_value.selectedObjectDrawable(); }
     void deselectObjectDrawable();
 
+    // The regions a tap in fill mode fills: those of the line art shown over the painting. Null
+    // (the default) while there is none, and a tap then fills nothing. Not an action.
+    const std::shared_ptr<const LineArtRegions> &fillRegions() const { return m_fillRegions; }
+    void setFillRegions(std::shared_ptr<const LineArtRegions> regions) { m_fillRegions = std::move(regions); }
+
     // The canvas view's zoom and pan, in view coordinates, applied over the fit of the content
     // into the view.
     QTransform zoomTransform() const { return m_zoomTransform; }
@@ -93,6 +100,7 @@ private:
     bool m_changedWhileHeld = false;
     QTransform m_zoomTransform;
     QSizeF m_contentSize;
+    std::shared_ptr<const LineArtRegions> m_fillRegions;
     std::deque<ActionPtr> m_undoQueue;
     std::deque<ActionPtr> m_redoQueue;
 };

@@ -9,6 +9,8 @@ QString toString(FreeStyleMode mode)
         return QStringLiteral("FreeStyleMode.none");
     case FreeStyleMode::draw:
         return QStringLiteral("FreeStyleMode.draw");
+    case FreeStyleMode::fill:
+        return QStringLiteral("FreeStyleMode.fill");
     case FreeStyleMode::erase:
         return QStringLiteral("FreeStyleMode.erase");
     }

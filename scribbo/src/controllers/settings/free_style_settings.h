@@ -7,8 +7,9 @@
 
 namespace scribbo {
 
-// What a pointer drag on the canvas does: nothing (the canvas pans), draw or erase.
-enum class FreeStyleMode { none, draw, erase };
+// What a pointer on the canvas does: nothing (the canvas pans), draw or erase along a drag, or
+// fill the line art's region under a tap.
+enum class FreeStyleMode { none, draw, erase, fill };
 
 // "FreeStyleMode." followed by the value's name.
 QString toString(FreeStyleMode mode);

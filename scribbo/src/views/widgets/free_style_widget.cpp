@@ -19,7 +19,8 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
     : QWidget(parent),
       m_controller(PainterController::of(this)),
       m_surface(new PaintingSurface(m_controller, this)),
-      m_overlay(overlay)
+      m_overlay(overlay),
+      m_tap(m_controller)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     if (m_overlay) {
@@ -39,6 +40,7 @@ void FreeStyleWidget::rebuild()
     m_surface->setPainter(Painter(value.background(), value.drawables()));
     if (freeStyleMode(*m_controller) == FreeStyleMode::none) {
         m_detector.reset();
+        m_tap.cancel();
         // Without a recogniser the stroke would never end and would block every later one.
         _handleHorizontalDragUp();
     } else if (!m_detector) {
@@ -70,6 +72,9 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
         m_stroke = stroke;
         break;
     }
+    case FreeStyleMode::fill:
+        m_tap.down(globalPosition, points.first());
+        break;
     case FreeStyleMode::none:
         break;
     }
@@ -77,6 +82,7 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
 
 void FreeStyleWidget::_handleHorizontalDragUpdate(const QPointF &globalPosition)
 {
+    m_tap.move(globalPosition);
     if (!m_stroke)
         return;
     const auto grown = m_stroke->extended(_globalToLocal(globalPosition));
@@ -87,6 +93,10 @@ void FreeStyleWidget::_handleHorizontalDragUpdate(const QPointF &globalPosition)
 
 void FreeStyleWidget::_handleHorizontalDragUp()
 {
+    if (m_tap.up()) {
+        DrawableCreatedNotification notification;
+        ScribboNotification::dispatch(this, notification);
+    }
     if (!m_stroke)
         return;
     m_surface->finishStroke(*m_stroke);

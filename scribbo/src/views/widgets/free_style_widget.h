@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drag_gesture_detector.h"
+#include "fill_tap.h"
 
 #include <QWidget>
 
@@ -15,8 +16,8 @@ class PaintingSurface;
 class PathDrawable;
 
 // The free-style input layer: holds the painting surface with the overlay above it and, while
-// the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke.
-// In mode none it leaves mouse and pen input to the zoom container below it.
+// the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke;
+// in fill mode it turns a tap into a fill. In mode none it leaves mouse and pen input to the zoom container below it.
 class FreeStyleWidget : public QWidget
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     // while it is still dispatching.
     std::shared_ptr<DragGestureDetector> m_detector;
     std::shared_ptr<const PathDrawable> m_stroke;
+    FillTap m_tap;
     // Whether the pointer going down is a pen's eraser end, which erases in draw mode too.
     bool m_eraserTip = false;
 };

@@ -24,6 +24,7 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     , m_undo(addButton(QStringLiteral("undo")))
     , m_redo(addButton(QStringLiteral("redo")))
     , m_erase(addButton(QStringLiteral("erase")))
+    , m_fill(addButton(QStringLiteral("fill")))
     , m_draw(addButton(QStringLiteral("draw")))
     , m_color(addButton(QStringLiteral("color")))
 {
@@ -31,7 +32,7 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(0);
-    for (QToolButton *button : {m_undo, m_redo, m_erase, m_draw, m_color}) {
+    for (QToolButton *button : {m_undo, m_redo, m_erase, m_fill, m_draw, m_color}) {
         row->addStretch(1);
         row->addWidget(button);
     }
@@ -44,6 +45,7 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     connect(m_undo, &QToolButton::clicked, this, &PaintToolBar::undoPressed);
     connect(m_redo, &QToolButton::clicked, this, &PaintToolBar::redoPressed);
     connect(m_erase, &QToolButton::clicked, this, &PaintToolBar::erasePressed);
+    connect(m_fill, &QToolButton::clicked, this, &PaintToolBar::fillPressed);
     connect(m_draw, &QToolButton::clicked, this, &PaintToolBar::drawPressed);
     connect(m_color, &QToolButton::clicked, this, &PaintToolBar::colorPressed);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintToolBar::retranslate);
@@ -77,6 +79,9 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
                              : Icons::icon(Icons::eraserVariant, dimmedColor, iconSize));
     m_erase->setIconSize(erasing ? QSize(activeEraserSize, activeEraserSize) : QSize(iconSize, iconSize));
 
+    const bool filling = mode == scribbo::FreeStyleMode::fill;
+    m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? QColor::fromRgba(color) : dimmedColor, iconSize));
+
     const bool drawing = mode == scribbo::FreeStyleMode::draw;
     m_draw->setIcon(Icons::icon(Icons::brush, drawing ? QColor::fromRgba(color) : dimmedColor, iconSize));
 }
@@ -87,6 +92,7 @@ void PaintToolBar::retranslate()
     m_undo->setToolTip(PaintToolTips::text(Tool::undo));
     m_redo->setToolTip(PaintToolTips::text(Tool::redo));
     m_erase->setToolTip(PaintToolTips::text(Tool::erase));
+    m_fill->setToolTip(PaintToolTips::text(Tool::fill));
     m_draw->setToolTip(PaintToolTips::text(Tool::draw));
     m_color->setToolTip(PaintToolTips::text(Tool::color));
 }

@@ -9,7 +9,7 @@
 
 class QToolButton;
 
-// The paint screen's bottom bar: undo, redo, erase, draw and colour, spaced evenly. It shows the
+// The paint screen's bottom bar: undo, redo, erase, fill, draw and colour, spaced evenly. It shows the
 // controller's state and reports presses; the screen acts on them.
 class PaintToolBar : public QWidget
 {
@@ -23,6 +23,7 @@ signals:
     void undoPressed();
     void redoPressed();
     void erasePressed();
+    void fillPressed();
     void drawPressed();
     void colorPressed();
 
@@ -36,6 +37,7 @@ private:
     QToolButton *m_undo;
     QToolButton *m_redo;
     QToolButton *m_erase;
+    QToolButton *m_fill;
     QToolButton *m_draw;
     QToolButton *m_color;
     std::optional<std::pair<scribbo::FreeStyleMode, QRgb>> m_shown;

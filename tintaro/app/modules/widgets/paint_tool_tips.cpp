@@ -20,6 +20,8 @@ QString text(Tool tool)
         return vietnamese ? QStringLiteral("Làm lại (Ctrl+Shift+Z)") : QStringLiteral("Redo (Ctrl+Shift+Z)");
     case Tool::erase:
         return vietnamese ? QStringLiteral("Tẩy") : QStringLiteral("Eraser");
+    case Tool::fill:
+        return vietnamese ? QStringLiteral("Đổ màu vào vùng (F)") : QStringLiteral("Fill an area (F)");
     case Tool::draw:
         return vietnamese ? QStringLiteral("Vẽ") : QStringLiteral("Draw");
     case Tool::color:

@@ -55,6 +55,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     if (m_lineArt) {
         m_lineArt->setParent(this);
         m_lineArt->hide();
+        connect(m_lineArt, &PictureView::stateChanged, this, &PaintWidget::installFillRegions);
     }
     m_back->setObjectName(QStringLiteral("back"));
     m_render->setObjectName(QStringLiteral("render"));
@@ -96,6 +97,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     connect(m_toolBar, &PaintToolBar::undoPressed, this, &PaintWidget::undo);
     connect(m_toolBar, &PaintToolBar::redoPressed, this, &PaintWidget::redo);
     connect(m_toolBar, &PaintToolBar::erasePressed, this, &PaintWidget::toggleFreeStyleErase);
+    connect(m_toolBar, &PaintToolBar::fillPressed, this, &PaintWidget::toggleFreeStyleFill);
     connect(m_toolBar, &PaintToolBar::drawPressed, this, &PaintWidget::toggleFreeStyleDraw);
     connect(m_toolBar, &PaintToolBar::colorPressed, this, &PaintWidget::colorPickerDialog);
     connect(m_strokePanel, &StrokeWidthPanel::strokeWidthChanged, this, &PaintWidget::setFreeStyleStrokeWidth);
@@ -128,12 +130,24 @@ void PaintWidget::installBackground(const QImage &image)
     m_backgroundImage = image;
     m_controller->setContentSize(QSizeF(contentWidth, contentWidth * image.height() / image.width()));
     m_controller->setBackground(scribbo::backgroundDrawable(image));
+    installFillRegions();
 
     m_canvas = new scribbo::Scribbo(m_controller.get(), m_lineArt, scribbo::Scribbo::_defaultBuilder);
     if (m_lineArt)
         m_lineArt->show();
     m_canvasArea = new CanvasArea(image.size(), m_canvas, m_body);
     m_canvasSlot->addWidget(m_canvasArea);
+}
+
+void PaintWidget::installFillRegions()
+{
+    const QSizeF contentSize = m_controller->contentSize();
+    if (!m_lineArt || m_lineArt->state() != PictureView::State::Ready || contentSize.isEmpty())
+        return;
+    const QImage &lineArt = m_lineArt->image();
+    // Where the line art overlay shows the picture over the painting.
+    const QRectF shown = PictureView::fittedRect(lineArt.size(), QRectF(QPointF(0, 0), contentSize));
+    m_controller->setFillRegions(std::make_shared<scribbo::LineArtRegions>(lineArt, shown));
 }
 
 CanvasCapture::Canvas PaintWidget::captureCanvas() const
@@ -160,6 +174,11 @@ void PaintWidget::toggleFreeStyleErase()
     scribbo::setFreeStyleMode(*m_controller, erasing ? scribbo::FreeStyleMode::none : scribbo::FreeStyleMode::erase);
 }
 
+void PaintWidget::toggleFreeStyleFill()
+{
+    scribbo::setFreeStyleMode(*m_controller, scribbo::FreeStyleMode::fill);
+}
+
 void PaintWidget::undo()
 {
     m_controller->undo();
@@ -181,7 +200,9 @@ void PaintWidget::colorPickerDialog()
     connect(dialog, &ColorPickerDialog::colorChanged, this,
             [this](const QColor &color) { scribbo::setFreeStyleColor(*m_controller, color.rgba()); });
     connect(dialog, &ColorPickerDialog::closePressed, this, [this] {
-        toggleFreeStyleDraw();
+        // A colour is picked to paint with: drawing, unless it was picked to fill with.
+        if (scribbo::freeStyleMode(*m_controller) != scribbo::FreeStyleMode::fill)
+            toggleFreeStyleDraw();
         Navigator::instance().back();
     });
     Navigator::instance().showDialog(dialog);
@@ -278,6 +299,7 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);
+    bind(QKeySequence(Qt::Key_F), &PaintWidget::toggleFreeStyleFill);
 
     // Escape and Alt+Left are the back request; with a dialog open they close the dialog instead.
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {

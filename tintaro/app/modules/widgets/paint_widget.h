@@ -53,6 +53,7 @@ public:
 
     void toggleFreeStyleDraw();
     void toggleFreeStyleErase();
+    void toggleFreeStyleFill();
     void undo();
     void redo();
     void setFreeStyleStrokeWidth(double width);
@@ -69,6 +70,9 @@ public:
 private:
     void initBackground();
     void installBackground(const QImage &image);
+    // Hands the shown line art's regions to the fill tool, once both the picture and the
+    // painting's size are there.
+    void installFillRegions();
     // Saves the painting as the draft; then runs written once the row is stored, if this screen
     // is still there.
     void saveDraft(const std::function<void()> &written);

@@ -39,7 +39,7 @@ StrokeWidthPanel::StrokeWidthPanel(QWidget *parent)
 
 void StrokeWidthPanel::showState(scribbo::FreeStyleMode mode, double strokeWidth)
 {
-    setVisible(mode != scribbo::FreeStyleMode::none);
+    setVisible(mode == scribbo::FreeStyleMode::draw || mode == scribbo::FreeStyleMode::erase);
     if (!m_slider->isSliderDown())
         m_slider->showWidth(strokeWidth);
     showValue(strokeWidth);

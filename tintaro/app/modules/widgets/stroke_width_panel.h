@@ -7,7 +7,8 @@
 class QLabel;
 class StrokeWidthSlider;
 
-// The stroke width row above the tool bar: shown while drawing or erasing, hidden in mode none.
+// The stroke width row above the tool bar: shown while drawing or erasing, hidden in mode none and
+// while filling, which has no width.
 // One width serves both.
 class StrokeWidthPanel : public QWidget
 {

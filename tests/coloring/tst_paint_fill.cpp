@@ -1,0 +1,234 @@
+// The fill tool on the paint screen: its button and key, a tap filling the line art's region,
+// the captures holding the fill, and a fill on a reopened draft bounded by the draft's colours.
+#include "paint_fixture.h"
+
+#include "app/helper/draft_picture_text.h"
+#include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/widgets/stroke_width_panel.h"
+#include "framework/translations.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+using namespace coloring;
+
+namespace {
+
+constexpr QRgb red = 0xFFF44336;
+constexpr QRgb green = 0xFF4CAF50;
+constexpr QRgb translucentYellow = 0x80FFEB3B;
+
+// A black ring around content (240, 300), radius 100 content units, on a transparent 1080 x 1350
+// picture; its line is 12 picture pixels wide.
+QImage ringLineArt()
+{
+    QImage art(1080, 1350, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
+    QPainter painter(&art);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 12));
+    painter.drawEllipse(QPointF(540, 675), 225, 225);
+    return art;
+}
+
+QPoint inPicture(const QImage &picture, QPointF content)
+{
+    return (content * picture.width() / PaintWidget::contentWidth).toPoint();
+}
+
+QRgb onScreen(PaintWidget *paint, QPointF content)
+{
+    QWidget &shell = *paint->window();
+    return shell.grab().toImage().convertToFormat(QImage::Format_ARGB32).pixel(paint->canvas()->mapTo(&shell, shownAt(paint, content)));
+}
+
+void tap(PaintWidget *paint, QPointF content)
+{
+    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, shownAt(paint, content));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestPaintFill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fillButtonSitsBetweenEraseAndDraw();
+    void fillKeySelectsFillMode();
+    void tapFillsTheRegionOverEarlierStrokes();
+    void capturesHoldTheFill_data();
+    void capturesHoldTheFill();
+    void fillOnAReopenedDraftStopsAtItsColours();
+
+private:
+    PaintWidget *openRing();
+
+    std::unique_ptr<PaintFixture> m_fixture;
+};
+
+void TestPaintFill::init()
+{
+    m_fixture = std::make_unique<PaintFixture>();
+    PaintFixture::routeDraftsAndHome();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_fixture->activate());
+}
+
+void TestPaintFill::cleanup()
+{
+    Translations::instance().resetLocale();
+    m_fixture.reset();
+}
+
+PaintWidget *TestPaintFill::openRing()
+{
+    return m_fixture->openPaintScreen(false, 5, PictureView::fromImage(ringLineArt()));
+}
+
+void TestPaintFill::fillButtonSitsBetweenEraseAndDraw()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    QAbstractButton *erase = button(paint, QStringLiteral("erase"));
+    QAbstractButton *fill = button(paint, QStringLiteral("fill"));
+    QAbstractButton *draw = button(paint, QStringLiteral("draw"));
+    QVERIFY(fill && fill->isVisible());
+    QVERIFY(erase->x() < fill->x() && fill->x() < draw->x());
+    QCOMPARE(fill->toolTip(), QStringLiteral("Fill an area (F)"));
+    Translations::instance().updateLocale(Locale{QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    QCOMPARE(fill->toolTip(), QStringLiteral("Đổ màu vào vùng (F)"));
+
+    // Selected like the other tools; it has no width, so the width panel goes.
+    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    const QImage idle = fill->grab().toImage();
+    click(fill);
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
+    QVERIFY(!panel->isVisible());
+    QVERIFY(fill->grab().toImage() != idle);
+    click(draw);
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(fill->grab().toImage(), idle);
+}
+
+void TestPaintFill::fillKeySelectsFillMode()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    QTest::keyClick(paint, Qt::Key_F);
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
+    click(button(paint, QStringLiteral("erase")));
+    QTest::keyClick(paint, Qt::Key_F);
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
+}
+
+void TestPaintFill::tapFillsTheRegionOverEarlierStrokes()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    // A green stroke across the ring's line, inside and outside it.
+    scribbo::setFreeStyleColor(paint->controller(), green);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
+    drawContentStroke(paint, {{180, 300}, {400, 300}});
+    QCOMPARE(onScreen(paint, {240, 300}), green);
+
+    click(button(paint, QStringLiteral("fill")));
+    scribbo::setFreeStyleColor(paint->controller(), red);
+    tap(paint, {240, 250});
+    QCOMPARE(paint->controller().value().drawables().size(), 2);
+    QCOMPARE(onScreen(paint, {240, 250}), red);
+    // The stroke inside is covered, right up to the line; outside it stays.
+    QCOMPARE(onScreen(paint, {240, 300}), red);
+    QCOMPARE(onScreen(paint, {335, 300}), red);
+    QCOMPARE(onScreen(paint, {380, 300}), green);
+    QVERIFY(onScreen(paint, {240, 150}) != red);
+
+    // Filling again recolors the region; a tap on the line adds nothing.
+    scribbo::setFreeStyleColor(paint->controller(), green);
+    tap(paint, {240, 250});
+    QCOMPARE(onScreen(paint, {240, 300}), green);
+    tap(paint, {340, 300});
+    QCOMPARE(paint->controller().value().drawables().size(), 3);
+    QCOMPARE(paint->controller().undoQueue().size(), std::size_t(3));
+    QVERIFY(paint->hasUnsavedWork());
+    paint->undo();
+    QCOMPARE(onScreen(paint, {240, 250}), red);
+}
+
+void TestPaintFill::capturesHoldTheFill_data()
+{
+    QTest::addColumn<bool>("draft");
+    QTest::newRow("draft") << true;
+    QTest::newRow("render") << false;
+}
+
+void TestPaintFill::capturesHoldTheFill()
+{
+    QFETCH(bool, draft);
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    click(button(paint, QStringLiteral("fill")));
+    // The colour's alpha is kept.
+    scribbo::setFreeStyleColor(paint->controller(), translucentYellow);
+    tap(paint, {240, 300});
+    const QImage picture = (draft ? CanvasCapture::draftPicture(paint->captureCanvas())
+                                  : CanvasCapture::renderedPicture(paint->captureCanvas()))
+                                   .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(1080, 1350));
+    const QRgb inside = picture.pixel(inPicture(picture, {240, 300}));
+    const QRgb outside = picture.pixel(inPicture(picture, {40, 40}));
+    if (draft) {
+        QVERIFY2(qAbs(qAlpha(inside) - 0x80) <= 1 && qAbs(qRed(inside) - 0xFF) <= 2 && qAbs(qBlue(inside) - 0x3B) <= 2,
+                 qPrintable(QString::number(inside, 16)));
+        QCOMPARE(qAlpha(outside), 0);
+    } else {
+        QVERIFY2(qBlue(inside) < 0xC0 && qRed(inside) > 0xF0, qPrintable(QString::number(inside, 16)));
+        QCOMPARE(outside, qRgb(255, 255, 255));
+    }
+    // Just inside the line there is no paper left between the fill and the line.
+    const QPoint edge = inPicture(picture, {240 + 100 - 2, 300});
+    for (int x = edge.x() - 6; x <= edge.x() + 3; ++x) {
+        const QRgb pixel = picture.pixel(x, edge.y());
+        QVERIFY2(draft ? qAlpha(pixel) >= 0x7F : qBlue(pixel) < 0xC0, qPrintable(QStringLiteral("%1: %2").arg(x).arg(pixel, 0, 16)));
+    }
+}
+
+void TestPaintFill::fillOnAReopenedDraftStopsAtItsColours()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    // A green bar across the ring's middle, saved as a draft.
+    scribbo::setFreeStyleColor(paint->controller(), green);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
+    drawContentStroke(paint, {{120, 300}, {360, 300}});
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+
+    PaintWidget *reopened = m_fixture->reopenDraft(5);
+    QVERIFY(reopened);
+    QVERIFY(reopened->controller().fillRegions());
+    click(button(reopened, QStringLiteral("fill")));
+    scribbo::setFreeStyleColor(reopened->controller(), red);
+    tap(reopened, {240, 250});
+    QCOMPARE(reopened->controller().value().drawables().size(), 1);
+    // The draft's bar bounds the region as its lines do: the upper half only.
+    QCOMPARE(onScreen(reopened, {240, 250}), red);
+    QCOMPARE(onScreen(reopened, {240, 300}), green);
+    QVERIFY(onScreen(reopened, {240, 350}) != red);
+    QVERIFY(onScreen(reopened, {240, 150}) != red);
+    const QImage draft = CanvasCapture::draftPicture(reopened->captureCanvas()).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(draft.pixel(inPicture(draft, {240, 250})), red);
+    QCOMPARE(qAlpha(draft.pixel(inPicture(draft, {240, 350}))), 0);
+    // A tap on the draft's colour fills nothing: nothing painted there could show.
+    tap(reopened, {240, 300});
+    QCOMPARE(reopened->controller().value().drawables().size(), 1);
+}
+
+QTEST_MAIN(TestPaintFill)
+#include "tst_paint_fill.moc"

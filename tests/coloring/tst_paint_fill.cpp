@@ -4,6 +4,8 @@
 
 #include "app/helper/draft_picture_text.h"
 #include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/widgets/color_picker_dialog.h"
+#include "app/modules/widgets/color_swatch.h"
 #include "app/modules/widgets/stroke_width_panel.h"
 #include "framework/translations.h"
 
@@ -60,6 +62,7 @@ private slots:
 
     void fillButtonSitsBetweenEraseAndDraw();
     void fillKeySelectsFillMode();
+    void pickingAColourKeepsFilling();
     void tapFillsTheRegionOverEarlierStrokes();
     void capturesHoldTheFill_data();
     void capturesHoldTheFill();
@@ -125,6 +128,22 @@ void TestPaintFill::fillKeySelectsFillMode()
     click(button(paint, QStringLiteral("erase")));
     QTest::keyClick(paint, Qt::Key_F);
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
+}
+
+void TestPaintFill::pickingAColourKeepsFilling()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    click(button(paint, QStringLiteral("fill")));
+    click(button(paint, QStringLiteral("color")));
+    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ColorPickerDialog *>(topDialog()) != nullptr; }));
+    auto *dialog = qobject_cast<ColorPickerDialog *>(topDialog());
+    click(dialog->findChildren<ColorSwatch *>().at(1));
+    click(button(dialog, QStringLiteral("close")));
+    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
+    tap(paint, {240, 300});
+    QCOMPARE(onScreen(paint, {240, 300}), scribbo::freeStyleColor(paint->controller()));
 }
 
 void TestPaintFill::tapFillsTheRegionOverEarlierStrokes()

@@ -48,6 +48,8 @@ LineArtRegions regionsOf(const QImage &art)
 // What fill paints, at the line art's resolution.
 QImage painted(const FillDrawablePtr &fill, QSize size = artSize)
 {
+    if (!fill)
+        return {};
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -57,7 +59,7 @@ QImage painted(const FillDrawablePtr &fill, QSize size = artSize)
 
 bool filledAt(const QImage &image, int x, int y)
 {
-    return qAlpha(image.pixel(x, y)) > 0;
+    return image.valid(x, y) && qAlpha(image.pixel(x, y)) > 0;
 }
 
 } // namespace
@@ -93,6 +95,10 @@ void TestScribboFill::fillsAClosedShapeToItsLines()
         QVERIFY2(filledAt(image, at, 50) && filledAt(image, 50, at), qPrintable(QString::number(at)));
         QCOMPARE(image.pixel(at, at), red);
     }
+    // A tap right beside the line, where a closed gap would be, fills the same region.
+    const FillDrawablePtr beside = regionsOf(art).fill(QPointF(22.5, 50.5), red);
+    QVERIFY(beside);
+    QCOMPARE(painted(beside), image);
     // Nothing across the line: the fill stops under its inner edge.
     for (const QPoint outside : { QPoint(10, 10), QPoint(19, 50), QPoint(81, 50), QPoint(50, 81), QPoint(110, 95) })
         QVERIFY2(!filledAt(image, outside.x(), outside.y()), qPrintable(QStringLiteral("%1,%2").arg(outside.x()).arg(outside.y())));

@@ -19,7 +19,8 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
     : QWidget(parent),
       m_controller(PainterController::of(this)),
       m_surface(new PaintingSurface(m_controller, this)),
-      m_overlay(overlay)
+      m_overlay(overlay),
+      m_cursor(this)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     if (m_overlay) {
@@ -30,6 +31,8 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
     }
     connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::layoutOverlay);
     connect(m_controller, &PainterController::contentSizeChanged, this, &FreeStyleWidget::layoutOverlay);
+    connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::showBrush);
+    connect(m_controller, &PainterController::contentSizeChanged, this, &FreeStyleWidget::showBrush);
     rebuild();
 }
 
@@ -47,6 +50,23 @@ void FreeStyleWidget::rebuild()
                 [this](const QPointF &position) { _handleHorizontalDragUpdate(position); },
                 [this] { _handleHorizontalDragUp(); });
     }
+    showBrush();
+}
+
+void FreeStyleWidget::showHand(PanHand hand)
+{
+    m_cursor.showHand(hand);
+}
+
+void FreeStyleWidget::showBrush()
+{
+    const FreeStyleSettings &settings = freeStyleSettings(*m_controller);
+    if (settings.mode() == FreeStyleMode::none) {
+        m_cursor.showBrush(std::nullopt);
+        return;
+    }
+    // The fit and the zoom scale both axes alike.
+    m_cursor.showBrush(settings.strokeWidth() * contentToView(*m_controller, size()).m11());
 }
 
 void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
@@ -211,6 +231,7 @@ void FreeStyleWidget::resizeEvent(QResizeEvent *)
 {
     m_surface->setGeometry(rect());
     layoutOverlay();
+    showBrush();
 }
 
 void FreeStyleWidget::layoutOverlay()

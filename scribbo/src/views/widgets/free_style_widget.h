@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas_cursor.h"
 #include "drag_gesture_detector.h"
 
 #include <QWidget>
@@ -16,7 +17,8 @@ class PathDrawable;
 
 // The free-style input layer: holds the painting surface with the overlay above it and, while
 // the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke.
-// In mode none it leaves mouse and pen input to the zoom container below it.
+// In mode none it leaves mouse and pen input to the zoom container below it. In draw and erase
+// mode the pointer is a ring as wide as the stroke would be on screen.
 class FreeStyleWidget : public QWidget
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
 
     // Follows the controller's current value: the painting and the input mode.
     void rebuild();
+    // The hand of a pan in progress, which replaces the brush ring while it lasts.
+    void showHand(PanHand hand);
 
     void _handleHorizontalDragDown(const QPointF &globalPosition);
     void _handleHorizontalDragUpdate(const QPointF &globalPosition);
@@ -47,6 +51,7 @@ protected:
 private:
     void handleTouch(QTouchEvent *event);
     void layoutOverlay();
+    void showBrush();
 
     PainterController *const m_controller;
     PaintingSurface *const m_surface;
@@ -57,6 +62,7 @@ private:
     std::shared_ptr<const PathDrawable> m_stroke;
     // Whether the pointer going down is a pen's eraser end, which erases in draw mode too.
     bool m_eraserTip = false;
+    CanvasCursor m_cursor;
 };
 
 } // namespace scribbo

@@ -9,6 +9,10 @@ packages=(
   clang libclang-rt-14-dev
   # Qt 6 and the libraries the code links
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev libbenchmark-dev
+  # the content server: HTTP on Boost.Beast and Asio, TLS with OpenSSL
+  libboost1.74-dev libssl-dev
+  # bench/catalog_vs_nginx.sh: the reference server and the load tool
+  nginx-light wrk
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue
   fonts-materialdesignicons-webfont fonts-dejavu-core openssl ca-certificates
   # scripts/check-run-app.sh: a virtual X server, finding the window, taking its screenshot

@@ -97,6 +97,9 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
 
     PaintFixture fixture;
+    // The colours of the picture below were picked before, so the colour picker shows them.
+    if (!fixture.frame.prepareStore({{QStringLiteral("recent_colors"), QStringLiteral("#FF4CAF50,#FFFFEB3B,#FFF44336,#FFFF9800")}}))
+        return 1;
     PaintWidget *paint = fixture.openPaintScreen(true, 1, PictureView::fromBytes(lineArt()));
     if (!paint)
         return 1;

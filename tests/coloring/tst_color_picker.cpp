@@ -6,7 +6,13 @@
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/color_swatch.h"
 
+#include "app/helper/shared_preference.h"
+#include "platform/service_registry.h"
+#include "services/desktop_preferences.h"
+
 #include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
 
 using namespace coloring;
 
@@ -25,6 +31,11 @@ private slots:
     void backdropKeepsColourAndMode();
     void strokesAfterwardsUseThePickedColour();
     void drawButtonWearsTheColourOnlyWhileDrawing();
+    void storedRecentColours_data();
+    void storedRecentColours();
+    void pickedColourComesFirst_data();
+    void pickedColourComesFirst();
+    void recentColoursAcrossTwoRuns();
 
 private:
     ColorPickerDialog *openPicker(PaintWidget *paint)
@@ -33,6 +44,19 @@ private:
         if (!QTest::qWaitFor([] { return qobject_cast<ColorPickerDialog *>(topDialog()) != nullptr; }))
             return nullptr;
         return qobject_cast<ColorPickerDialog *>(topDialog());
+    }
+
+    // Closes the picker with its button and waits until it is gone.
+    static bool closePicker(ColorPickerDialog *dialog)
+    {
+        const QPointer<ColorPickerDialog> open(dialog);
+        QTest::mouseClick(button(dialog, QStringLiteral("close")), Qt::LeftButton);
+        return QTest::qWaitFor([&open] { return !open; });
+    }
+
+    static QList<ColorSwatch *> recentSwatches(ColorPickerDialog *dialog)
+    {
+        return dialog->findChildren<ColorSwatch *>(QStringLiteral("recentColor"));
     }
 
     std::unique_ptr<PaintFixture> m_fixture;
@@ -167,6 +191,139 @@ void TestColorPicker::drawButtonWearsTheColourOnlyWhileDrawing()
     QVERIFY(!iconShows(draw, 0xFFF44336));
     click(button(paint, QStringLiteral("draw")));
     QVERIFY(iconShows(draw, 0xFFF44336));
+}
+
+void TestColorPicker::storedRecentColours_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<QRgb>>("shown");
+    QTest::addColumn<int>("damaged");
+    QTest::newRow("none") << "" << QList<QRgb>{} << 0;
+    QTest::newRow("two") << "#FFF44336,#FF009688" << QList<QRgb>{0xFFF44336, 0xFF009688} << 0;
+    QTest::newRow("lower case, spaced") << " #80ff0000 , #ff00ff00" << QList<QRgb>{0x80FF0000, 0xFF00FF00} << 0;
+    QTest::newRow("damaged entries left out") << "#FFF44336,oops,#12,#GGGGGGGG,,#FF0000FF0,#0xFF0000,red,#FF009688"
+                                              << QList<QRgb>{0xFFF44336, 0xFF009688} << 7;
+    QTest::newRow("twice shown once") << "#FFF44336,#fff44336" << QList<QRgb>{0xFFF44336} << 0;
+    QTest::newRow("at most six")
+            << "#FF000001,#FF000002,#FF000003,#FF000004,#FF000005,#FF000006,#FF000007,#FF000008"
+            << QList<QRgb>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006} << 0;
+}
+
+void TestColorPicker::storedRecentColours()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<QRgb>, shown);
+    QFETCH(int, damaged);
+    QVERIFY(m_fixture->frame.prepareStore({{QStringLiteral("recent_colors"), stored}}));
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    for (int line = 0; line < damaged; ++line)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("RecentColors.load - ignored")));
+    ColorPickerDialog *dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->picker()->recentColors(), shown);
+    QList<QRgb> swatches;
+    for (ColorSwatch *swatch : recentSwatches(dialog)) {
+        QVERIFY(swatch->isVisible());
+        swatches.append(swatch->color());
+    }
+    QCOMPARE(swatches, shown);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("recentCaption"))->isVisible(), !shown.isEmpty());
+}
+
+void TestColorPicker::pickedColourComesFirst_data()
+{
+    QTest::addColumn<QString>("stored");
+    // The fixed swatch picked, 0 for red to 5 for brown; -1 picks nothing.
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QList<QRgb>>("recent");
+    QTest::newRow("first") << "" << 0 << QList<QRgb>{0xFFF44336};
+    QTest::newRow("moves up") << "#FF4CAF50,#FFF44336" << 0 << QList<QRgb>{0xFFF44336, 0xFF4CAF50};
+    QTest::newRow("already first") << "#FFF44336,#FF4CAF50" << 0 << QList<QRgb>{0xFFF44336, 0xFF4CAF50};
+    QTest::newRow("full: the oldest goes")
+            << "#FF000001,#FF000002,#FF000003,#FF000004,#FF000005,#FF000006" << 5
+            << QList<QRgb>{0xFF795548, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005};
+    QTest::newRow("nothing picked") << "#FF4CAF50" << -1 << QList<QRgb>{0xFF4CAF50};
+}
+
+void TestColorPicker::pickedColourComesFirst()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, picked);
+    QFETCH(QList<QRgb>, recent);
+    QVERIFY(m_fixture->frame.prepareStore({{QStringLiteral("recent_colors"), stored}}));
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    ColorPickerDialog *dialog = openPicker(paint);
+    QVERIFY(dialog);
+    if (picked >= 0) {
+        auto *swatch = dialog->findChildren<ColorSwatch *>().at(picked + 1);
+        QCOMPARE(swatch->color(), ColorPicker::swatchColors().at(picked));
+        click(swatch);
+    }
+    // While the picker is open the row stays as it was.
+    QCOMPARE(dialog->picker()->recentColors().size(), stored.isEmpty() ? 0 : stored.count(u',') + 1);
+    QVERIFY(closePicker(dialog));
+    dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->picker()->recentColors(), recent);
+    // Stored as "#AARRGGBB" texts, most recent first; nothing picked writes nothing.
+    QCOMPARE(m_fixture->frame.preferences->pendingWrites(), picked >= 0 ? 1 : 0);
+    m_fixture->frame.preferences->releaseWrite();
+    QStringList written;
+    for (QRgb color : recent)
+        written.append(QStringLiteral("#%1").arg(color, 8, 16, QLatin1Char('0')).toUpper());
+    QCOMPARE(m_fixture->frame.preferences->stored().value(QStringLiteral("recent_colors")),
+             picked >= 0 ? written.join(u',') : stored);
+}
+
+// Two runs over one preference file: the colours picked in the first are the second's recent
+// colours, most recent first, and picking one of them moves it up.
+void TestColorPicker::recentColoursAcrossTwoRuns()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString file = home.filePath(QStringLiteral("config/tintaro.ini"));
+    const auto startRun = [&file] {
+        ServiceRegistry::instance().registerService(ServiceNames::preferences, std::make_shared<DesktopPreferences>(file));
+        SharedPreference::init();
+        return QTest::qWaitFor([] { return SharedPreference::isReady(); });
+    };
+
+    QVERIFY(startRun());
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    ColorPickerDialog *dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QVERIFY(recentSwatches(dialog).isEmpty());
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("recentCaption"))->isHidden());
+    click(dialog->findChildren<ColorSwatch *>().at(1));
+    QVERIFY(closePicker(dialog));
+    dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->picker()->recentColors(), (QList<QRgb>{0xFFF44336}));
+    click(dialog->findChildren<ColorSwatch *>().at(3));
+    QVERIFY(closePicker(dialog));
+    m_fixture.reset();
+
+    m_fixture = std::make_unique<PaintFixture>();
+    QVERIFY(startRun());
+    paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->picker()->recentColors(), (QList<QRgb>{0xFF009688, 0xFFF44336}));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("recentCaption"))->text(), QStringLiteral("Recent colours"));
+    const QList<ColorSwatch *> recent = recentSwatches(dialog);
+    QCOMPARE(recent.size(), 2);
+    click(recent.at(1));
+    QCOMPARE(scribbo::freeStyleColor(paint->controller()), QRgb(0xFFF44336));
+    QVERIFY(closePicker(dialog));
+    dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->picker()->recentColors(), (QList<QRgb>{0xFFF44336, 0xFF009688}));
+    // The second run ends before its home goes.
+    m_fixture.reset();
 }
 
 QTEST_MAIN(TestColorPicker)

@@ -160,11 +160,11 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
     const QPointF below = QPointF(ring.center()) + QPointF(0, 0.9 * ring.height());
     drawOnScreen(shell, paint, below - QPointF(0.45 * ring.width(), 0), below + QPointF(0.45 * ring.width(), 0));
 
-    // Zoomed in with the wheel and panned in mode none, a green stroke above the ring.
+    // Zoomed in with Ctrl+wheel and panned in mode none, a green stroke above the ring.
     QWidget *input = inputOf(paint);
     for (int notch = 0; notch < 3; ++notch) {
         QWheelEvent wheel(QPointF(input->width() / 2, input->height() / 2), input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2)),
-                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(input, &wheel);
     }
     QVERIFY(paint->controller().zoomTransform().m11() > 1.5);

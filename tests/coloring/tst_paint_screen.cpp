@@ -11,6 +11,7 @@
 #include "app/modules/widgets/stroke_width_slider.h"
 #include "framework/loading_overlay.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QHttpServer>
@@ -21,6 +22,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 using namespace coloring;
@@ -69,6 +71,9 @@ private slots:
     void noticesLeaveTheToolsFree();
     void undoAndRedoFollowEveryChange();
     void keyboardUndoRedo();
+    void zoomShortcuts_data();
+    void zoomShortcuts();
+    void navigatesLikeAPaintProgram();
     void strokeWidthTakesOnlyEvenSteps();
     void renderShowsThePaperAtCaptureSize();
 
@@ -460,6 +465,96 @@ void TestPaintScreen::keyboardUndoRedo()
     QTRY_VERIFY(topDialog());
     QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(paint->controller().value().drawables().size(), 1);
+}
+
+void TestPaintScreen::zoomShortcuts_data()
+{
+    // '=' is Ctrl+=, '+' Ctrl++ (Shift+= on most keyboards), '-' Ctrl+- and '0' Ctrl+0.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("ctrl =") << "=" << std::sqrt(2.0);
+    QTest::newRow("ctrl +") << "+" << std::sqrt(2.0);
+    QTest::newRow("two steps double") << "=+" << 2.0;
+    QTest::newRow("in and out") << "==-" << std::sqrt(2.0);
+    QTest::newRow("never past 5") << "=========" << 5.0;
+    QTest::newRow("never below 1") << "-=--" << 1.0;
+    QTest::newRow("fit") << "===0" << 1.0;
+}
+
+void TestPaintScreen::zoomShortcuts()
+{
+    QFETCH(QString, keys);
+    QFETCH(qreal, scale);
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QVERIFY(m_fixture->activate());
+    const QHash<QChar, Qt::Key> key{{u'=', Qt::Key_Equal}, {u'+', Qt::Key_Plus}, {u'-', Qt::Key_Minus}, {u'0', Qt::Key_0}};
+    // The steps zoom about the middle of the canvas.
+    const QPointF middle = QRectF(inputOf(paint)->rect()).center();
+    const QPointF underMiddle = scribbo::contentToView(paint->controller(), inputOf(paint)->size()).inverted().map(middle);
+    for (QChar typed : keys)
+        QTest::keyClick(paint, key.value(typed), Qt::ControlModifier);
+    const QTransform zoom = paint->controller().zoomTransform();
+    QCOMPARE(zoom.m11(), scale);
+    QVERIFY(QLineF(scribbo::contentToView(paint->controller(), inputOf(paint)->size()).map(underMiddle), middle).length() < 1e-6);
+    if (keys.endsWith(u'0'))
+        QCOMPARE(zoom, QTransform());
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+
+    // Not while a dialog is open.
+    click(button(paint, QStringLiteral("color")));
+    QTRY_VERIFY(topDialog());
+    QTest::keyClick(paint, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(paint, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(paint->controller().zoomTransform(), zoom);
+}
+
+// Zoomed in with Ctrl+wheel, moved around with the wheel, Space+drag and a middle drag, a stroke
+// still lands where it is drawn on the picture.
+void TestPaintScreen::navigatesLikeAPaintProgram()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QVERIFY(m_fixture->activate());
+    QWidget *input = inputOf(paint);
+    QWindow *window = input->window()->windowHandle();
+    const auto onWindow = [input](QPoint at) { return input->mapTo(input->window(), at); };
+    const QPoint middle = input->rect().center();
+    const auto sendWheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent wheel(middle, input->mapToGlobal(middle), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(input, &wheel);
+    };
+    sendWheel(QPoint(0, 4 * 120), Qt::ControlModifier);
+    QCOMPARE(paint->controller().zoomTransform().m11(), std::pow(1.2, 4));
+    QTransform before = paint->controller().zoomTransform();
+    sendWheel(QPoint(0, -120), Qt::NoModifier);
+    QCOMPARE(paint->controller().zoomTransform(), before * QTransform::fromTranslate(0, -60));
+
+    // Space with the pointer on the canvas, whatever has the keyboard, then a drag through the window.
+    before = paint->controller().zoomTransform();
+    QTest::mouseMove(window, onWindow(middle));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(input->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onWindow(middle));
+    QTest::mouseMove(window, onWindow(middle + QPoint(25, 10)));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, onWindow(middle + QPoint(25, 10)));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(paint->controller().zoomTransform(), before * QTransform::fromTranslate(25, 10));
+    QCOMPARE(input->cursor().shape(), Qt::BitmapCursor);
+
+    before = paint->controller().zoomTransform();
+    QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, onWindow(middle));
+    QTest::mouseMove(window, onWindow(middle - QPoint(15, 30)));
+    QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier, onWindow(middle - QPoint(15, 30)));
+    QCOMPARE(paint->controller().zoomTransform(), before * QTransform::fromTranslate(-15, -30));
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+
+    drawContentStroke(paint, {{200, 200}, {230, 210}});
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    const auto stroke = std::dynamic_pointer_cast<const scribbo::PathDrawable>(paint->controller().value().drawables().at(0));
+    QVERIFY(stroke);
+    QVERIFY(QLineF(stroke->points().first(), QPointF(200, 200)).length() < 1);
+    QVERIFY(QLineF(stroke->points().last(), QPointF(230, 210)).length() < 1);
 }
 
 void TestPaintScreen::strokeWidthTakesOnlyEvenSteps()

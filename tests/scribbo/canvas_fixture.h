@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -69,11 +71,31 @@ public:
         release(path.last());
     }
 
-    void wheel(const QPoint &at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // A wheel turned by angle (eighths of a degree) or a touchpad scrolled by pixels, at at.
+    void wheel(const QPoint &at, QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWheelEvent event(at, input()->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, input()->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(input(), &event);
+        settle();
+    }
+
+    // Ctrl+wheel: notches of zoom about at.
+    void zoom(const QPoint &at, int notches) { wheel(at, QPoint(0, notches * 120), {}, Qt::ControlModifier); }
+
+    // A trackpad pinch at at that scales by 1 + value.
+    void pinch(const QPointF &at, qreal value)
+    {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                  input()->mapToGlobal(at), value, QPointF(), 1);
+        QCoreApplication::sendEvent(input(), &event);
+        settle();
+    }
+
+    // The mouse resting over at, moved there as the window system reports it, so the canvas knows
+    // the pointer is over it.
+    void hover(const QPoint &at)
+    {
+        QTest::mouseMove(window->windowHandle(), input()->mapTo(window.get(), at));
         settle();
     }
 

@@ -96,7 +96,7 @@ public:
     void zoom(const QPoint &at, int notches)
     {
         QWheelEvent event(at, input()->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(input(), &event);
     }
 

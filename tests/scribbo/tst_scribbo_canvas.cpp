@@ -1,7 +1,10 @@
 #include "canvas_fixture.h"
 
+#include <views/widgets/canvas_cursor.h>
+
 #include <QBuffer>
 #include <QNativeGestureEvent>
+#include <QPushButton>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTabletEvent>
@@ -83,6 +86,16 @@ private slots:
     void zoomBelowOneKeepsContentInside();
     void pinchZooms_data();
     void pinchZooms();
+    void wheelScrollsOnlyWhenZoomedIn_data();
+    void wheelScrollsOnlyWhenZoomedIn();
+    void ctrlWheelAndPinchZoomAboutThePointer_data();
+    void ctrlWheelAndPinchZoomAboutThePointer();
+    void middleAndSpaceDragPanWithoutDrawing_data();
+    void middleAndSpaceDragPanWithoutDrawing();
+    void spaceAwayFromTheCanvasIsNotTaken();
+    void zoomStepsAndFit();
+    void brushCursorIsTheStrokeOnScreen_data();
+    void brushCursorIsTheStrokeOnScreen();
     void notificationStopsAtCanvas();
     void controllerIsFoundOnlyInsideTheScope();
     void overlayLetsPointersThrough();
@@ -316,7 +329,7 @@ void TestCanvas::resizeKeepsTheZoomedPartInView()
     Canvas canvas(FreeStyleMode::draw, QSize(240, 300));
     canvas.controller->setContentSize(QSizeF(480, 600));
     Canvas::settle();
-    canvas.wheel(QPoint(200, 250), 6);
+    canvas.zoom(QPoint(200, 250), 6);
     const auto contentAt = [&canvas](QPointF fraction) {
         const QSizeF view = canvas.input()->size();
         return canvas.contentTransform().inverted().map(QPointF(fraction.x() * view.width(), fraction.y() * view.height()));
@@ -333,7 +346,7 @@ void TestCanvas::strokeWhileZoomedLandsInContentCoordinates()
 {
     Canvas canvas;
     const QPoint focus(100, 100);
-    canvas.wheel(focus, 4);
+    canvas.zoom(focus, 4);
     const qreal scale = std::pow(1.2, 4);
     QCOMPARE(canvas.scale(), scale);
     const QPointF translation = QPointF(focus) - QPointF(focus) * scale;
@@ -346,7 +359,7 @@ void TestCanvas::strokeWhileZoomedLandsInContentCoordinates()
     QVERIFY(QLineF(stroke->points().last(), expectedEnd).length() < 1e-9);
 
     // Zoomed out again, the stroke lies under the same part of the picture.
-    canvas.wheel(focus, -10);
+    canvas.zoom(focus, -10);
     QCOMPARE(canvas.scale(), 1.0);
     QCOMPARE(canvas.controller->zoomTransform(), QTransform());
     const QImage screen = canvas.screen();
@@ -368,7 +381,7 @@ void TestCanvas::panOnlyInModeNone()
     QFETCH(FreeStyleMode, mode);
     QFETCH(bool, pans);
     Canvas canvas(mode);
-    canvas.wheel(QPoint(100, 125), 5);
+    canvas.zoom(QPoint(100, 125), 5);
     const QTransform zoomed = canvas.controller->zoomTransform();
     QVERIFY(zoomed.m11() > 2);
 
@@ -398,32 +411,27 @@ void TestCanvas::panOnlyInModeNone()
 void TestCanvas::zoomStaysWithinLimits_data()
 {
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<qreal>("largest");
-    QTest::newRow("wheel") << true << Qt::KeyboardModifiers(Qt::NoModifier) << 5.0;
-    QTest::newRow("ctrl wheel") << true << Qt::KeyboardModifiers(Qt::ControlModifier) << 5.0;
-    QTest::newRow("disabled") << false << Qt::KeyboardModifiers(Qt::NoModifier) << 1.0;
+    QTest::newRow("enabled") << true << 5.0;
+    QTest::newRow("disabled") << false << 1.0;
 }
 
 void TestCanvas::zoomStaysWithinLimits()
 {
     QFETCH(bool, enabled);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(qreal, largest);
     Canvas canvas;
     const PainterSettings settings = canvas.controller->value().settings().copyWith(
             PainterSettings::Changes().withScale(ScaleSettings(enabled, 1.0, 5.0)));
     canvas.controller->setValue(canvas.controller->value().copyWith(PainterControllerValue::Changes().withSettings(settings)));
 
-    canvas.wheel(QPoint(50, 50), 30, modifiers);
+    canvas.zoom(QPoint(50, 50), 30);
     QCOMPARE(canvas.scale(), largest);
-    canvas.wheel(QPoint(50, 50), -30, modifiers);
+    canvas.zoom(QPoint(50, 50), -30);
     QCOMPARE(canvas.scale(), 1.0);
     QCOMPARE(canvas.controller->zoomTransform(), QTransform());
 
-    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
-                              QPointF(50, 50), canvas.input()->mapToGlobal(QPointF(50, 50)), 1.0, QPointF(), 1);
-    QCoreApplication::sendEvent(canvas.input(), &pinch);
+    canvas.pinch(QPointF(50, 50), 1.0);
     QCOMPARE(canvas.scale(), enabled ? 2.0 : 1.0);
 }
 
@@ -433,7 +441,7 @@ void TestCanvas::zoomBelowOneKeepsContentInside()
     const PainterSettings settings = canvas.controller->value().settings().copyWith(
             PainterSettings::Changes().withScale(ScaleSettings(true, 0.5, 2.0)));
     canvas.controller->setValue(canvas.controller->value().copyWith(PainterControllerValue::Changes().withSettings(settings)));
-    canvas.wheel(QPoint(150, 200), -20);
+    canvas.zoom(QPoint(150, 200), -20);
     QCOMPARE(canvas.scale(), 0.5);
     canvas.drag({ QPoint(50, 50), QPoint(-500, -500) });
     QCOMPARE(canvas.controller->zoomTransform().map(QPointF(0, 0)), QPointF(0, 0));
@@ -461,6 +469,250 @@ void TestCanvas::pinchZooms()
     QCOMPARE(canvas.controller->zoomTransform().map(QPointF(100, 100)), QPointF(100, 100));
     QTest::touchEvent(canvas.input(), screen).release(0, QPoint(60, 100)).release(1, QPoint(140, 100));
     QCOMPARE(canvas.controller->value().drawables().size(), mode == FreeStyleMode::draw ? 1 : 0);
+}
+
+void TestCanvas::wheelScrollsOnlyWhenZoomedIn_data()
+{
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<QPoint>("pixels");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPointF>("moved");
+    // One notch is 60 view pixels; the picture moves the opposite way of the view.
+    QTest::newRow("wheel down") << QPoint(0, -120) << QPoint() << Qt::KeyboardModifiers() << QPointF(0, -60);
+    QTest::newRow("wheel up") << QPoint(0, 120) << QPoint() << Qt::KeyboardModifiers() << QPointF(0, 60);
+    QTest::newRow("shift wheel") << QPoint(0, -120) << QPoint() << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPointF(-60, 0);
+    QTest::newRow("tilted wheel") << QPoint(120, 0) << QPoint() << Qt::KeyboardModifiers() << QPointF(60, 0);
+    QTest::newRow("half notch") << QPoint(0, -60) << QPoint() << Qt::KeyboardModifiers() << QPointF(0, -30);
+    // A touchpad's pixels win over the notches it also reports.
+    QTest::newRow("touchpad") << QPoint(-24, -40) << QPoint(-7, -13) << Qt::KeyboardModifiers() << QPointF(-7, -13);
+    QTest::newRow("past the edge") << QPoint(0, 1200) << QPoint() << Qt::KeyboardModifiers() << QPointF(0, 125);
+}
+
+void TestCanvas::wheelScrollsOnlyWhenZoomedIn()
+{
+    QFETCH(QPoint, angle);
+    QFETCH(QPoint, pixels);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPointF, moved);
+    Canvas canvas;
+    // At zoom 1 the picture fits: nothing to scroll.
+    canvas.wheel(QPoint(100, 125), angle, pixels, modifiers);
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+
+    canvas.pinch(QPointF(100, 125), 1.0);
+    const QTransform zoomed = canvas.controller->zoomTransform();
+    QCOMPARE(zoomed, QTransform(2, 0, 0, 2, -100, -125));
+    canvas.wheel(QPoint(30, 40), angle, pixels, modifiers);
+    QCOMPARE(canvas.controller->zoomTransform(), zoomed * QTransform::fromTranslate(moved.x(), moved.y()));
+    QVERIFY(canvas.controller->value().drawables().isEmpty());
+}
+
+void TestCanvas::ctrlWheelAndPinchZoomAboutThePointer_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<qreal>("pinch");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("one notch") << QPoint(60, 70) << 1 << 0.0 << 1.2;
+    QTest::newRow("three notches at the corner") << QPoint(195, 245) << 3 << 0.0 << 1.2 * 1.2 * 1.2;
+    QTest::newRow("past the limit") << QPoint(30, 200) << 40 << 0.0 << 5.0;
+    QTest::newRow("pinch") << QPoint(150, 40) << 0 << 0.5 << 1.5;
+    QTest::newRow("pinch past the limit") << QPoint(20, 20) << 0 << 9.0 << 5.0;
+}
+
+void TestCanvas::ctrlWheelAndPinchZoomAboutThePointer()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, notches);
+    QFETCH(qreal, pinch);
+    QFETCH(qreal, scale);
+    Canvas canvas;
+    // A picture of its own size, so the fit into the view lies under the zoom.
+    canvas.controller->setContentSize(QSizeF(480, 600));
+    Canvas::settle();
+    const QPointF under = canvas.contentTransform().inverted().map(QPointF(at));
+    if (notches != 0)
+        canvas.zoom(at, notches);
+    else
+        canvas.pinch(at, pinch);
+    QCOMPARE(canvas.scale(), scale);
+    QVERIFY(QLineF(canvas.contentTransform().map(under), at).length() < 1e-9);
+    QVERIFY(canvas.controller->value().drawables().isEmpty());
+}
+
+void TestCanvas::middleAndSpaceDragPanWithoutDrawing_data()
+{
+    QTest::addColumn<FreeStyleMode>("mode");
+    QTest::addColumn<bool>("space");
+    QTest::newRow("middle, draw") << FreeStyleMode::draw << false;
+    QTest::newRow("middle, erase") << FreeStyleMode::erase << false;
+    QTest::newRow("middle, none") << FreeStyleMode::none << false;
+    QTest::newRow("space, draw") << FreeStyleMode::draw << true;
+    QTest::newRow("space, erase") << FreeStyleMode::erase << true;
+}
+
+void TestCanvas::middleAndSpaceDragPanWithoutDrawing()
+{
+    QFETCH(FreeStyleMode, mode);
+    QFETCH(bool, space);
+    Canvas canvas(mode);
+    canvas.pinch(QPointF(100, 125), 1.0);
+    const QTransform zoomed = canvas.controller->zoomTransform();
+
+    const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+    canvas.hover(QPoint(100, 100));
+    if (space) {
+        QTest::keyPress(canvas.window.get(), Qt::Key_Space);
+        QCOMPARE(canvas.input()->cursor().shape(), Qt::OpenHandCursor);
+        // The held key repeats, a release and a press each time; the pan stays.
+        for (QEvent::Type type : { QEvent::KeyRelease, QEvent::KeyPress }) {
+            QKeyEvent repeat(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QCoreApplication::sendEvent(canvas.window.get(), &repeat);
+        }
+        QCOMPARE(canvas.input()->cursor().shape(), Qt::OpenHandCursor);
+    }
+    QTest::mousePress(canvas.input(), button, Qt::NoModifier, QPoint(100, 100));
+    QCOMPARE(canvas.input()->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(canvas.input(), QPoint(80, 90));
+    QTest::mouseMove(canvas.input(), QPoint(60, 80));
+    QTest::mouseRelease(canvas.input(), button, Qt::NoModifier, QPoint(60, 80));
+    Canvas::settle();
+    QCOMPARE(canvas.controller->zoomTransform(), zoomed * QTransform::fromTranslate(-40, -20));
+    QVERIFY(canvas.controller->value().drawables().isEmpty());
+    QVERIFY(!canvas.controller->canUndo());
+
+    if (space) {
+        // A pen with Space held does not draw either.
+        sendTablet(canvas.input(), QEvent::TabletPress, QPoint(50, 50));
+        sendTablet(canvas.input(), QEvent::TabletMove, QPoint(70, 60));
+        sendTablet(canvas.input(), QEvent::TabletRelease, QPoint(70, 60));
+        QVERIFY(canvas.controller->value().drawables().isEmpty());
+        QTest::keyRelease(canvas.window.get(), Qt::Key_Space);
+    }
+    QCOMPARE(canvas.input()->cursor().shape(), mode == FreeStyleMode::none ? Qt::ArrowCursor : Qt::BitmapCursor);
+    // Released, a drag draws again.
+    canvas.drag({ QPoint(50, 50), QPoint(90, 70) });
+    QCOMPARE(canvas.controller->canUndo(), mode != FreeStyleMode::none);
+}
+
+void TestCanvas::spaceAwayFromTheCanvasIsNotTaken()
+{
+    Canvas canvas;
+    auto *other = new QPushButton(QStringLiteral("other"));
+    canvas.window->layout()->addWidget(other);
+    Canvas::settle();
+    QSignalSpy clicked(other, &QPushButton::clicked);
+    // The pointer rests on the button, which has the keyboard: Space presses it.
+    QTest::mouseMove(canvas.window->windowHandle(), other->geometry().center());
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Space);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(canvas.view->canvas()->zoomContainer()->hand(), PanHand::none);
+    // Over the canvas, Space is the canvas's, wherever the keyboard is.
+    canvas.hover(QPoint(100, 100));
+    QTest::keyClick(other, Qt::Key_Space);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(canvas.view->canvas()->zoomContainer()->hand(), PanHand::none);
+    QTest::keyPress(other, Qt::Key_Space);
+    QCOMPARE(canvas.view->canvas()->zoomContainer()->hand(), PanHand::open);
+    // The window losing the keyboard ends the pan: the key's release will never come.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(canvas.window.get(), &deactivate);
+    QCOMPARE(canvas.view->canvas()->zoomContainer()->hand(), PanHand::none);
+    canvas.drag({ QPoint(50, 50), QPoint(90, 70) });
+    QCOMPARE(canvas.controller->value().drawables().size(), 1);
+}
+
+void TestCanvas::zoomStepsAndFit()
+{
+    Canvas canvas;
+    ZoomContainer *zoom = canvas.view->canvas()->zoomContainer();
+    const QPointF middle = QRectF(zoom->rect()).center();
+    const QPointF underMiddle = canvas.contentTransform().inverted().map(middle);
+    zoom->zoomIn();
+    QCOMPARE(canvas.scale(), std::sqrt(2.0));
+    zoom->zoomIn();
+    QCOMPARE(canvas.scale(), 2.0);
+    QVERIFY(QLineF(canvas.contentTransform().map(underMiddle), middle).length() < 1e-9);
+    zoom->zoomOut();
+    QCOMPARE(canvas.scale(), std::sqrt(2.0));
+    for (int step = 0; step < 10; ++step)
+        zoom->zoomIn();
+    QCOMPARE(canvas.scale(), 5.0);
+    canvas.wheel(QPoint(10, 10), QPoint(-120, -120));
+    QVERIFY(canvas.controller->zoomTransform().dx() != 0);
+    zoom->fit();
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+    for (int step = 0; step < 3; ++step)
+        zoom->zoomOut();
+    QCOMPARE(canvas.controller->zoomTransform(), QTransform());
+}
+
+void TestCanvas::brushCursorIsTheStrokeOnScreen_data()
+{
+    QTest::addColumn<FreeStyleMode>("mode");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<qreal>("pinch");
+    // 480 by 600 content in a 200 by 250 view: a content unit is 5/12 of a view pixel.
+    QTest::addColumn<qreal>("diameter");
+    QTest::newRow("draw") << FreeStyleMode::draw << 40.0 << 0.0 << 40 * 5 / 12.0;
+    QTest::newRow("erase") << FreeStyleMode::erase << 24.0 << 0.0 << 10.0;
+    QTest::newRow("zoomed") << FreeStyleMode::draw << 30.0 << 2.0 << 30 * 5 / 12.0 * 3;
+    QTest::newRow("tiny") << FreeStyleMode::draw << 5.0 << 0.0 << 5 * 5 / 12.0;
+    QTest::newRow("tiny zoomed in") << FreeStyleMode::draw << 5.0 << 4.0 << 5 * 5 / 12.0 * 5;
+    QTest::newRow("none") << FreeStyleMode::none << 40.0 << 0.0 << 0.0;
+}
+
+void TestCanvas::brushCursorIsTheStrokeOnScreen()
+{
+    QFETCH(FreeStyleMode, mode);
+    QFETCH(double, width);
+    QFETCH(qreal, pinch);
+    QFETCH(qreal, diameter);
+    Canvas canvas(mode);
+    canvas.controller->setContentSize(QSizeF(480, 600));
+    // The width and the zoom change after the canvas is shown; the cursor follows both.
+    setFreeStyleStrokeWidth(*canvas.controller, width);
+    if (pinch > 0)
+        canvas.pinch(QPointF(100, 125), pinch);
+    Canvas::settle();
+    if (mode == FreeStyleMode::none) {
+        QVERIFY(!canvas.input()->testAttribute(Qt::WA_SetCursor));
+        return;
+    }
+    const QCursor cursor = canvas.input()->cursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    const QImage image = cursor.pixmap().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint centre(image.width() / 2, image.height() / 2);
+    QCOMPARE(cursor.hotSpot(), centre);
+    const auto dark = [&image](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.alpha() > 128 && pixel.lightness() < 100;
+    };
+    const auto light = [&image](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.alpha() > 128 && pixel.lightness() > 160;
+    };
+    if (diameter < CanvasCursor::smallestRing) {
+        // A cross-hair through the hot spot, outlined in light.
+        QVERIFY(dark(centre.x(), centre.y()));
+        QVERIFY(dark(centre.x() + 3, centre.y()));
+        QVERIFY(light(centre.x() + 3, centre.y() + 1) && light(centre.x() + 3, centre.y() - 1));
+        return;
+    }
+    // A ring of the stroke's width, dark with a light outline, open in the middle.
+    QVERIFY(!dark(centre.x(), centre.y()));
+    int outermostDark = 0;
+    for (int x = image.width() - 1; x > centre.x(); --x) {
+        if (dark(x, centre.y())) {
+            outermostDark = x;
+            break;
+        }
+    }
+    QVERIFY2(qAbs((outermostDark - centre.x()) / ratio - diameter / 2) <= 1,
+             qPrintable(QStringLiteral("ring radius %1, stroke %2").arg((outermostDark - centre.x()) / ratio).arg(diameter / 2)));
+    QVERIFY(light(outermostDark + 1, centre.y()) || light(outermostDark + 2, centre.y()));
 }
 
 void TestCanvas::notificationStopsAtCanvas()
@@ -524,7 +776,7 @@ void TestCanvas::overlayLetsPointersThrough()
     QCOMPARE(canvas.screen().pixel(100, 100), qRgba(0, 0, 0, 255));
 
     // The overlay follows the zoom.
-    canvas.wheel(QPoint(0, 0), 4);
+    canvas.zoom(QPoint(0, 0), 4);
     QCOMPARE(overlay->geometry().size(), (QSizeF(200, 250) * canvas.scale()).toSize());
 }
 

@@ -65,7 +65,7 @@ public:
             Canvas::settle();
             return QStringLiteral("redo");
         case 5:
-            canvas.wheel(point(), random.bounded(-3, 4));
+            canvas.zoom(point(), random.bounded(-3, 4));
             return QStringLiteral("zoom");
         case 6:
             setFreeStyleMode(*canvas.controller, FreeStyleMode::none);

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// The application's preferences ("language_code" is the only one). The store is prepared once,
-// without anyone waiting for it: until then reads see nothing and writes store nothing.
+// The application's preferences ("language_code", and the "recent_colors" of RecentColors). The
+// store is prepared once, without anyone waiting for it: until then reads see nothing and writes
+// store nothing.
 class SharedPreference
 {
 public:

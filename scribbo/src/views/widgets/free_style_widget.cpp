@@ -20,7 +20,8 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
       m_controller(PainterController::of(this)),
       m_surface(new PaintingSurface(m_controller, this)),
       m_overlay(overlay),
-      m_tap(m_controller)
+      m_tap(m_controller),
+      m_cursor(this)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     if (m_overlay) {
@@ -31,6 +32,8 @@ FreeStyleWidget::FreeStyleWidget(QWidget *overlay, QWidget *parent)
     }
     connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::layoutOverlay);
     connect(m_controller, &PainterController::contentSizeChanged, this, &FreeStyleWidget::layoutOverlay);
+    connect(m_controller, &PainterController::zoomTransformChanged, this, &FreeStyleWidget::showBrush);
+    connect(m_controller, &PainterController::contentSizeChanged, this, &FreeStyleWidget::showBrush);
     rebuild();
 }
 
@@ -49,6 +52,23 @@ void FreeStyleWidget::rebuild()
                 [this](const QPointF &position) { _handleHorizontalDragUpdate(position); },
                 [this] { _handleHorizontalDragUp(); });
     }
+    showBrush();
+}
+
+void FreeStyleWidget::showHand(PanHand hand)
+{
+    m_cursor.showHand(hand);
+}
+
+void FreeStyleWidget::showBrush()
+{
+    const FreeStyleSettings &settings = freeStyleSettings(*m_controller);
+    if (settings.mode() == FreeStyleMode::none) {
+        m_cursor.showBrush(std::nullopt);
+        return;
+    }
+    // The fit and the zoom scale both axes alike.
+    m_cursor.showBrush(settings.strokeWidth() * contentToView(*m_controller, size()).m11());
 }
 
 void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
@@ -221,6 +241,7 @@ void FreeStyleWidget::resizeEvent(QResizeEvent *)
 {
     m_surface->setGeometry(rect());
     layoutOverlay();
+    showBrush();
 }
 
 void FreeStyleWidget::layoutOverlay()

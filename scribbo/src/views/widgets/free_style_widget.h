@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas_cursor.h"
 #include "drag_gesture_detector.h"
 #include "fill_tap.h"
 
@@ -17,7 +18,9 @@ class PathDrawable;
 
 // The free-style input layer: holds the painting surface with the overlay above it and, while
 // the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke;
-// in fill mode it turns a tap into a fill. In mode none it leaves mouse and pen input to the zoom container below it.
+// in fill mode it turns a tap into a fill. In mode none it leaves mouse and pen input to the zoom
+// container below it. In draw and erase mode the pointer is a ring as wide as the stroke would be
+// on screen.
 class FreeStyleWidget : public QWidget
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
 
     // Follows the controller's current value: the painting and the input mode.
     void rebuild();
+    // The hand of a pan in progress, which replaces the brush ring while it lasts.
+    void showHand(PanHand hand);
 
     void _handleHorizontalDragDown(const QPointF &globalPosition);
     void _handleHorizontalDragUpdate(const QPointF &globalPosition);
@@ -48,6 +53,7 @@ protected:
 private:
     void handleTouch(QTouchEvent *event);
     void layoutOverlay();
+    void showBrush();
 
     PainterController *const m_controller;
     PaintingSurface *const m_surface;
@@ -59,6 +65,7 @@ private:
     FillTap m_tap;
     // Whether the pointer going down is a pen's eraser end, which erases in draw mode too.
     bool m_eraserTip = false;
+    CanvasCursor m_cursor;
 };
 
 } // namespace scribbo

@@ -20,6 +20,7 @@ ScribboWidget::ScribboWidget(QWidget *overlay, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_zoom);
     m_zoom->setContent(m_input);
+    connect(m_zoom, &ZoomContainer::handChanged, m_input, &FreeStyleWidget::showHand);
     connect(m_controller, &PainterController::valueChanged, this, &ScribboWidget::rebuild);
     rebuild();
 }

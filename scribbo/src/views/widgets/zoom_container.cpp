@@ -2,6 +2,8 @@
 
 #include "../../controllers/painter_controller.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -17,12 +19,20 @@ namespace {
 
 // One wheel notch (120 units) zooms by this factor.
 constexpr qreal notchFactor = 1.2;
+// One zoom shortcut step: two steps double the zoom.
+const qreal stepFactor = std::sqrt(2.0);
+// One wheel notch scrolls this many view pixels, as a list scrolls three lines.
+constexpr qreal notchPixels = 60;
 
 } // namespace
 
 ZoomContainer::ZoomContainer(PainterController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
+    // Space is typed into whichever widget has the keyboard focus; the pan it starts belongs to
+    // the canvas under the pointer, so the whole application's keys are watched. The content's
+    // pointer and wheel input is watched the same way.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void ZoomContainer::setContent(QWidget *content)
@@ -30,18 +40,32 @@ void ZoomContainer::setContent(QWidget *content)
     m_content = content;
     m_content->setParent(this);
     m_content->setGeometry(rect());
-    m_content->installEventFilter(this);
 }
 
-void ZoomContainer::setLimits(const ScaleSettings &scale, bool panAllowed)
+void ZoomContainer::setLimits(const ScaleSettings &scale, bool dragPans)
 {
     m_minScale = scale.enabled() ? scale.minScale() : 1.0;
     m_maxScale = scale.enabled() ? std::max(scale.minScale(), scale.maxScale()) : 1.0;
-    m_panAllowed = scale.enabled() && panAllowed;
-    if (!m_panAllowed)
+    m_dragPans = scale.enabled() && dragPans;
+    if (!m_dragPans)
         m_dragPosition.reset();
     const QTransform current = m_controller->zoomTransform();
     apply(current.m11(), QPointF(current.dx(), current.dy()));
+}
+
+void ZoomContainer::zoomIn()
+{
+    zoomBy(stepFactor, QRectF(rect()).center());
+}
+
+void ZoomContainer::zoomOut()
+{
+    zoomBy(1 / stepFactor, QRectF(rect()).center());
+}
+
+void ZoomContainer::fit()
+{
+    apply(1, QPointF(0, 0));
 }
 
 void ZoomContainer::zoomBy(qreal factor, const QPointF &focus)
@@ -54,10 +78,18 @@ void ZoomContainer::zoomBy(qreal factor, const QPointF &focus)
 
 void ZoomContainer::panBy(const QPointF &offset)
 {
-    if (!m_panAllowed)
-        return;
     const QTransform current = m_controller->zoomTransform();
     apply(current.m11(), QPointF(current.dx(), current.dy()) + offset);
+}
+
+void ZoomContainer::scroll(const QWheelEvent *wheel)
+{
+    // A touchpad reports the distance its fingers moved; a wheel only its notches.
+    QPointF offset = wheel->pixelDelta().isNull() ? QPointF(wheel->angleDelta()) * notchPixels / 120
+                                                  : QPointF(wheel->pixelDelta());
+    if (wheel->modifiers().testFlag(Qt::ShiftModifier) && offset.x() == 0)
+        offset = QPointF(offset.y(), 0);
+    panBy(offset);
 }
 
 void ZoomContainer::apply(qreal scale, const QPointF &translation)
@@ -76,6 +108,18 @@ void ZoomContainer::apply(qreal scale, const QPointF &translation)
 
 bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return handleSpace(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::WindowDeactivate:
+        // The release of a Space held while the window lost the keyboard never arrives.
+        if (watched == window())
+            releaseSpace();
+        return false;
+    default:
+        break;
+    }
     if (watched != m_content)
         return false;
     switch (event->type()) {
@@ -85,13 +129,29 @@ bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel:
         handleTouch(static_cast<QTouchEvent *>(event));
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return handleContentMouse(event);
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        // A pen with Space held pans too: left unaccepted, it comes back as mouse input.
+        if (!m_spaceHeld && !m_grab)
+            return false;
+        event->ignore();
+        return true;
     case QEvent::Wheel: {
         // The content covers the container, so wheel and trackpad input arrive at the content,
         // in its coordinates; the content itself never handles them.
         const auto wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->angleDelta().y() == 0)
-            return false;
-        zoomBy(std::pow(notchFactor, wheel->angleDelta().y() / 120.0), m_content->mapTo(this, wheel->position()));
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            if (wheel->angleDelta().y() != 0)
+                zoomBy(std::pow(notchFactor, wheel->angleDelta().y() / 120.0), m_content->mapTo(this, wheel->position()));
+        } else {
+            scroll(wheel);
+        }
         return true;
     }
     case QEvent::NativeGesture: {
@@ -104,6 +164,77 @@ bool ZoomContainer::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool ZoomContainer::handleSpace(const QObject *receiver, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || !receiver->isWidgetType()
+        || static_cast<const QWidget *>(receiver)->window() != window())
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        if (!m_spaceHeld)
+            return false;
+        if (!event->isAutoRepeat())
+            releaseSpace();
+        return true;
+    }
+    // Space belongs to the focused widget unless the pointer rests on the canvas.
+    if (!m_spaceHeld && !(m_content && m_content->underMouse()))
+        return false;
+    m_spaceHeld = true;
+    showHand();
+    return true;
+}
+
+void ZoomContainer::releaseSpace()
+{
+    m_spaceHeld = false;
+    showHand();
+}
+
+bool ZoomContainer::handleContentMouse(QEvent *event)
+{
+    const auto mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_grab)
+            return true;
+        // Only a drag that starts with no other button down pans, so a stroke is never cut short.
+        if (mouse->buttons() != mouse->button()
+            || !(mouse->button() == Qt::MiddleButton || (mouse->button() == Qt::LeftButton && m_spaceHeld)))
+            return false;
+        m_grab = Grab { mouse->button(), m_content->mapTo(this, mouse->position()) };
+        showHand();
+        return true;
+    case QEvent::MouseMove: {
+        if (!m_grab)
+            return false;
+        const QPointF position = m_content->mapTo(this, mouse->position());
+        panBy(position - m_grab->position);
+        m_grab->position = position;
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!m_grab)
+            return false;
+        if (mouse->button() == m_grab->button) {
+            m_grab.reset();
+            showHand();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZoomContainer::showHand()
+{
+    const PanHand hand = m_grab ? PanHand::closed : m_spaceHeld ? PanHand::open : PanHand::none;
+    if (hand == m_hand)
+        return;
+    m_hand = hand;
+    emit handChanged(hand);
 }
 
 void ZoomContainer::handleTouch(const QTouchEvent *event)
@@ -126,16 +257,16 @@ void ZoomContainer::handleTouch(const QTouchEvent *event)
         }
         if (m_pinch->distance <= 0 || m_minScale == m_maxScale)
             return;
-        // The content point under the fingers' starting centre follows the centre when panning
-        // is allowed and stays put otherwise.
+        // The content point under the fingers' starting centre follows the centre when a drag
+        // pans and stays put otherwise.
         const QPointF content = m_pinch->transform.inverted().map(m_pinch->centre);
         const qreal scale = std::clamp(m_pinch->transform.m11() * distance / m_pinch->distance, m_minScale, m_maxScale);
-        const QPointF focus = m_panAllowed ? centre : m_pinch->centre;
+        const QPointF focus = m_dragPans ? centre : m_pinch->centre;
         apply(scale, focus - content * scale);
         return;
     }
     m_pinch.reset();
-    if (fingers.size() == 1 && m_panAllowed) {
+    if (fingers.size() == 1 && m_dragPans) {
         if (m_touchPanPosition)
             panBy(fingers.at(0) - *m_touchPanPosition);
         m_touchPanPosition = fingers.at(0);
@@ -146,7 +277,7 @@ void ZoomContainer::handleTouch(const QTouchEvent *event)
 
 void ZoomContainer::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_panAllowed || event->button() != Qt::LeftButton) {
+    if (!m_dragPans || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/modules/widgets/color_area.h"
 #include "app/modules/widgets/color_channel_slider.h"
 #include "app/modules/widgets/color_swatch.h"
+#include "framework/translations.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
     , m_blue(new ColorChannelSlider(ColorChannelSlider::Channel::blue, this))
     , m_alpha(new ColorChannelSlider(ColorChannelSlider::Channel::alpha, this))
     , m_preview(new ColorSwatch(initial.rgba(), this))
+    , m_recentCaption(new QLabel(this))
+    , m_recentRow(new QHBoxLayout)
 {
     m_area->setObjectName(QStringLiteral("colorArea"));
     m_blue->setObjectName(QStringLiteral("blueSlider"));
@@ -55,13 +58,19 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
 
     auto *swatchRow = new QHBoxLayout;
     swatchRow->setSpacing(4);
-    for (QRgb swatchColor : swatchColors()) {
-        auto *swatch = new ColorSwatch(swatchColor, this);
-        connect(swatch, &ColorSwatch::clicked, this, [this, swatchColor] { setColor(QColor::fromRgba(swatchColor)); });
-        m_swatches.append(swatch);
-        swatchRow->addWidget(swatch);
-    }
     swatchRow->addStretch(1);
+    for (QRgb swatchColor : swatchColors())
+        m_swatches.append(addSwatch(swatchColor, swatchRow));
+
+    m_recentCaption->setObjectName(QStringLiteral("recentCaption"));
+    m_recentCaption->hide();
+    m_recentRow->setSpacing(4);
+    m_recentRow->addStretch(1);
+    auto *swatches = new QVBoxLayout;
+    swatches->setSpacing(4);
+    swatches->addLayout(swatchRow);
+    swatches->addWidget(m_recentCaption);
+    swatches->addLayout(m_recentRow);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +78,7 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
     layout->addWidget(m_area, 0, Qt::AlignHCenter);
     layout->addLayout(sliderRow);
     layout->addLayout(readouts);
-    layout->addLayout(swatchRow);
+    layout->addLayout(swatches);
 
     connect(m_area, &ColorArea::picked, this, [this](int red, int green) {
         QColor picked = m_color;
@@ -87,7 +96,44 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
         picked.setAlpha(alpha);
         setColor(picked);
     });
+    connect(&Translations::instance(), &Translations::localeChanged, this, &ColorPicker::retranslate);
+    retranslate();
     showColor();
+}
+
+// Adds a swatch for color at the end of row, before its closing stretch.
+ColorSwatch *ColorPicker::addSwatch(QRgb color, QHBoxLayout *row)
+{
+    auto *swatch = new ColorSwatch(color, this);
+    connect(swatch, &ColorSwatch::clicked, this, [this, color] { setColor(QColor::fromRgba(color)); });
+    row->insertWidget(row->count() - 1, swatch);
+    return swatch;
+}
+
+void ColorPicker::setRecentColors(const QList<QRgb> &colors)
+{
+    qDeleteAll(m_recent);
+    m_recent.clear();
+    for (QRgb color : colors) {
+        ColorSwatch *swatch = addSwatch(color, m_recentRow);
+        swatch->setObjectName(QStringLiteral("recentColor"));
+        m_recent.append(swatch);
+    }
+    m_recentCaption->setVisible(!colors.isEmpty());
+    showColor();
+}
+
+QList<QRgb> ColorPicker::recentColors() const
+{
+    QList<QRgb> colors;
+    for (const ColorSwatch *swatch : m_recent)
+        colors.append(swatch->color());
+    return colors;
+}
+
+void ColorPicker::retranslate()
+{
+    m_recentCaption->setText(translate(QStringLiteral("recentColors")));
 }
 
 const QList<QRgb> &ColorPicker::swatchColors()
@@ -130,5 +176,7 @@ void ColorPicker::showColor()
     m_hsv->setText(QStringLiteral("%1, %2, %3").arg(degrees(m_color.hsvHue()), percent(m_color.hsvSaturation()), percent(m_color.value())));
     m_hsl->setText(QStringLiteral("%1, %2, %3").arg(degrees(m_color.hslHue()), percent(m_color.hslSaturation()), percent(m_color.lightness())));
     for (ColorSwatch *swatch : std::as_const(m_swatches))
+        swatch->setCurrent(swatch->color() == m_color.rgba());
+    for (ColorSwatch *swatch : std::as_const(m_recent))
         swatch->setCurrent(swatch->color() == m_color.rgba());
 }

@@ -10,7 +10,8 @@ class ColorSwatch;
 class QLabel;
 
 // Picks a colour: a red-green square with a blue slider, an opacity slider, the colour's RGB, HSV
-// and HSL values and a fixed row of swatches. Every change is announced at once.
+// and HSL values, a fixed row of swatches and, below it, the recent colours. Every change is
+// announced at once.
 class ColorPicker : public QWidget
 {
     Q_OBJECT
@@ -23,12 +24,18 @@ public:
     // Red, yellow, teal, green, blue and brown, in this order.
     static const QList<QRgb> &swatchColors();
 
+    // Shows colors, most recent first, as a second row of swatches under a caption; none hides it.
+    void setRecentColors(const QList<QRgb> &colors);
+    QList<QRgb> recentColors() const;
+
 signals:
     void colorChanged(const QColor &color);
 
 private:
     QLabel *addReadout(const QString &name, int row, class QGridLayout *grid);
+    ColorSwatch *addSwatch(QRgb color, class QHBoxLayout *row);
     void showColor();
+    void retranslate();
 
     QColor m_color;
     ColorArea *m_area;
@@ -39,4 +46,7 @@ private:
     QLabel *m_hsv = nullptr;
     QLabel *m_hsl = nullptr;
     QList<ColorSwatch *> m_swatches;
+    QLabel *m_recentCaption;
+    class QHBoxLayout *m_recentRow;
+    QList<ColorSwatch *> m_recent;
 };

@@ -1,9 +1,11 @@
 #include "app/modules/widgets/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/recent_colors.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
+#include "app/modules/widgets/color_picker.h"
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/draft_saving.h"
 #include "app/modules/widgets/leave_dialog.h"
@@ -21,6 +23,8 @@
 #include "framework/when_finished.h"
 
 #include <scribbo.h>
+#include <views/widgets/scribbo_widget.h>
+#include <views/widgets/zoom_container.h>
 
 #include <QShortcut>
 #include <QToolButton>
@@ -194,9 +198,35 @@ void PaintWidget::setFreeStyleStrokeWidth(double width)
     scribbo::setFreeStyleStrokeWidth(*m_controller, width);
 }
 
+void PaintWidget::zoomIn()
+{
+    if (m_canvas)
+        m_canvas->canvas()->zoomContainer()->zoomIn();
+}
+
+void PaintWidget::zoomOut()
+{
+    if (m_canvas)
+        m_canvas->canvas()->zoomContainer()->zoomOut();
+}
+
+void PaintWidget::fitPicture()
+{
+    if (m_canvas)
+        m_canvas->canvas()->zoomContainer()->fit();
+}
+
 void PaintWidget::colorPickerDialog()
 {
-    auto *dialog = new ColorPickerDialog(QColor::fromRgba(scribbo::freeStyleColor(*m_controller)));
+    const QRgb before = scribbo::freeStyleColor(*m_controller);
+    auto *dialog = new ColorPickerDialog(QColor::fromRgba(before));
+    dialog->picker()->setRecentColors(RecentColors::load());
+    // Every way of closing the dialog (its button, the backdrop, Escape) ends in its deletion.
+    connect(dialog, &QObject::destroyed, this, [this, before] {
+        const QRgb picked = scribbo::freeStyleColor(*m_controller);
+        if (picked != before)
+            RecentColors::add(picked);
+    });
     connect(dialog, &ColorPickerDialog::colorChanged, this,
             [this](const QColor &color) { scribbo::setFreeStyleColor(*m_controller, color.rgba()); });
     connect(dialog, &ColorPickerDialog::closePressed, this, [this] {
@@ -300,6 +330,10 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);
     bind(QKeySequence(Qt::Key_F), &PaintWidget::toggleFreeStyleFill);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), &PaintWidget::zoomIn);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), &PaintWidget::zoomIn);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), &PaintWidget::zoomOut);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_0), &PaintWidget::fitPicture);
 
     // Escape and Alt+Left are the back request; with a dialog open they close the dialog instead.
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {

@@ -57,6 +57,13 @@ public:
     void undo();
     void redo();
     void setFreeStyleStrokeWidth(double width);
+    // Ctrl+= (or Ctrl++), Ctrl+- and Ctrl+0: a zoom step about the middle of the canvas, and the
+    // whole picture again.
+    void zoomIn();
+    void zoomOut();
+    void fitPicture();
+    // Opens the colour picker with the recent colours; the colour it leaves picked, when it
+    // changed, becomes the most recent one.
     void colorPickerDialog();
     void saveImageToDraft();
     void renderAndDisplayImage();

@@ -115,11 +115,9 @@ const Theme &AppTheme::current()
 void AppTheme::apply(const Theme &theme)
 {
     s_current = &theme;
-    // The style sheet first: replacing it restores the palettes widgets had when it was applied,
-    // which would undo colours widgets take from the new palette.
+    QApplication::setPalette(theme.palette);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         app->setStyleSheet(theme.styleSheet);
-    QApplication::setPalette(theme.palette);
 }
 
 void AppTheme::follow(AppConfig::ThemeMode mode)

@@ -104,8 +104,8 @@ void AppBar::changeEvent(QEvent *event)
 void AppBar::applyThemeColours()
 {
     const QColor onHeaderBar = AppTheme::current().onHeaderBar;
-    // A style sheet of its own, not a palette: replacing the application's style sheet restores
-    // the palettes widgets had before, but keeps their own style sheets.
+    // The colour as a style sheet, not a palette: under the application's style sheet, a palette
+    // set here goes back to its earlier value when the theme changes.
     m_title->setStyleSheet(QStringLiteral("color: %1").arg(onHeaderBar.name()));
     for (const auto &[button, icon] : m_glyphs)
         button->setIcon(Icons::icon(icon, onHeaderBar, iconSize));

@@ -17,8 +17,9 @@
 namespace {
 // Wide enough for the credits to read as paragraphs, narrow enough for a phone-sized window.
 constexpr int preferredWidth = 400;
-// Licence texts read best at about eighty columns; the height takes what the window gives.
-constexpr int licencesWidth = 600;
+// Licence texts are laid out in eighty columns, which fit at this width in wide windows; narrower
+// ones wrap them. The height takes what the window gives.
+constexpr int licencesWidth = 680;
 constexpr int logoSize = 64;
 const QColor closeColour = QColor::fromRgba(0xFF0284C7);
 const QColor secondaryColour = QColor::fromRgba(0xFF757575);
@@ -133,7 +134,6 @@ QWidget *AboutDialog::licencesPage()
     m_components->setMaximumHeight(m_components->sizeHintForRow(0) * (m_components->count() + 1));
     m_licence = new QPlainTextEdit(page);
     m_licence->setReadOnly(true);
-    m_licence->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fixed(QStringLiteral("monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPixelSize(12);

@@ -13,6 +13,7 @@
 #include "services/gallery/picture_folder_gallery.h"
 #include "services/sqlite/host_sqlite_service.h"
 
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -56,5 +57,9 @@ void MainWindow::registerServices()
 
 void MainWindow::retitle()
 {
-    setWindowTitle(translate(QStringLiteral("appTitle")));
+    // Window systems append the application's display name to a title that does not already end
+    // with it; the display name follows the language so the title is shown as it is.
+    const QString title = translate(QStringLiteral("appTitle"));
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
 }

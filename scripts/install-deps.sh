@@ -17,6 +17,8 @@ packages=(
   fonts-materialdesignicons-webfont fonts-dejavu-core openssl ca-certificates
   # scripts/check-run-app.sh: a virtual X server, finding the window, taking its screenshot
   xvfb xdotool imagemagick
+  # the installed tree and the Debian packages: icon sizes, validators, manual page, shlibdeps
+  librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "config/app_config.h"
 #include "config/theme/app_theme.h"
 #include "config/translation/app_translation.h"
+#include "framework/app_icon.h"
 #include "framework/app_shell.h"
 #include "framework/locale.h"
 #include "framework/log.h"
@@ -28,7 +29,8 @@ void main(AppShell &shell)
     translations.setKeys(AppTranslation::keys());
     translations.setFallbackLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
 
-    AppTheme::apply(AppTheme::select(AppConfig::current().themeMode, QApplication::palette()));
+    AppTheme::follow(AppConfig::current().themeMode);
+    QApplication::setWindowIcon(AppIcon::icon());
 
     Navigator &navigator = Navigator::instance();
     navigator.attach(&shell);

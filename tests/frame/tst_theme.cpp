@@ -1,5 +1,8 @@
+#include "app/modules/widgets/app_bar.h"
 #include "config/theme/app_theme.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -68,6 +71,70 @@ private slots:
         QFETCH(bool, expectDark);
         const QPalette desktop = darkDesktop ? desktopPalette(QColor(0x2b, 0x2b, 0x2b), Qt::white) : desktopPalette(QColor(0xef, 0xef, 0xef), Qt::black);
         QCOMPARE(AppTheme::select(AppConfig::ThemeMode(mode), desktop).dark, expectDark);
+    }
+
+    void theSystemThemeFollowsTheDesktopWhileRunning()
+    {
+        QApplication::setPalette(lightDesktop());
+        AppTheme::follow(AppConfig::ThemeMode::System);
+        const Theme &light = AppTheme::lightTheme1();
+        const Theme &dark = AppTheme::darkTheme1();
+        QWidget screen;
+        screen.setAutoFillBackground(true);
+        auto *bar = new AppBar(&screen);
+        bar->setTitle(QStringLiteral("Title"));
+        screen.resize(320, 200);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(shownBackground(screen), light.background);
+        QCOMPARE(shownBackground(*bar), light.headerBar);
+
+        // The desktop switches to dark: the page, the header and its title take the dark theme.
+        QApplication::setPalette(darkDesktop());
+        QTRY_VERIFY(AppTheme::current().dark);
+        QTRY_COMPARE(shownBackground(screen), dark.background);
+        QCOMPARE(shownBackground(*bar), dark.headerBar);
+        QCOMPARE(bar->titleLabel()->palette().color(QPalette::WindowText), dark.onHeaderBar);
+
+        // And back.
+        QApplication::setPalette(lightDesktop());
+        QTRY_VERIFY(!AppTheme::current().dark);
+        QTRY_COMPARE(shownBackground(screen), light.background);
+        QCOMPARE(shownBackground(*bar), light.headerBar);
+        QCOMPARE(bar->titleLabel()->palette().color(QPalette::WindowText), light.onHeaderBar);
+    }
+
+    void aChosenThemeStaysWhenTheDesktopSwitches_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("darkDesktopAfter");
+        QTest::newRow("light, desktop turns dark") << int(AppConfig::ThemeMode::Light) << true;
+        QTest::newRow("dark, desktop turns light") << int(AppConfig::ThemeMode::Dark) << false;
+    }
+
+    void aChosenThemeStaysWhenTheDesktopSwitches()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, darkDesktopAfter);
+        // A watch left from following the desktop earlier must not override a chosen theme.
+        AppTheme::follow(AppConfig::ThemeMode::System);
+        AppTheme::follow(AppConfig::ThemeMode(mode));
+        const bool dark = AppTheme::current().dark;
+        QApplication::setPalette(darkDesktopAfter ? darkDesktop() : lightDesktop());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(AppTheme::current().dark, dark);
+        QCOMPARE(AppTheme::current().dark, mode == int(AppConfig::ThemeMode::Dark));
+    }
+
+private:
+    static QPalette lightDesktop() { return desktopPalette(QColor(0xef, 0xef, 0xef), Qt::black); }
+    static QPalette darkDesktop() { return desktopPalette(QColor(0x2b, 0x2b, 0x2b), Qt::white); }
+
+    // The colour the widget shows in its bottom right corner, as painted.
+    static QColor shownBackground(QWidget &widget)
+    {
+        return widget.grab(QRect(widget.width() - 4, widget.height() - 4, 4, 4)).toImage().pixelColor(1, 1);
     }
 };
 

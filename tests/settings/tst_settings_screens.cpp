@@ -8,6 +8,7 @@
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/routes/app_pages.h"
+#include "framework/app_icon.h"
 #include "framework/app_shell.h"
 #include "framework/dialog_layer.h"
 #include "framework/navigator.h"
@@ -16,6 +17,8 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +87,97 @@ private slots:
         QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
     }
 
+    void theAboutBoxShowsTheApplicationIcon()
+    {
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        const QLabel *logo = about->findChild<QLabel *>(QStringLiteral("logo"));
+        const QImage shown = logo->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, AppIcon::icon().pixmap(QSize(64, 64), about->devicePixelRatioF()).toImage());
+    }
+
+    void theAboutBoxButtonsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QStringList>("aboutButtons");
+        QTest::addColumn<QStringList>("licenceButtons");
+        QTest::newRow("en") << "en" << "US" << QStringList({"View licenses", "Close"}) << QStringList({"Back", "Close"});
+        QTest::newRow("vi") << "vi" << "VN" << QStringList({"Xem giấy phép", "Đóng"}) << QStringList({"Quay lại", "Đóng"});
+    }
+
+    void theAboutBoxButtonsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, country);
+        QFETCH(QStringList, aboutButtons);
+        QFETCH(QStringList, licenceButtons);
+        Translations::instance().updateLocale({language, {}, country});
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        QCOMPARE(visibleButtonTexts(*about), aboutButtons);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("viewLicences")), Qt::LeftButton);
+        QVERIFY(about->showsLicences());
+        QCOMPARE(visibleButtonTexts(*about), licenceButtons);
+    }
+
+    void theLicencesPageShowsEachComponentsLicenceText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("passages");
+        QTest::newRow("Qt") << 0 << QStringLiteral("Qt %1").arg(qVersion())
+                            << QStringList({"GNU LESSER GENERAL PUBLIC LICENSE", "Version 3, 29 June 2007", "GNU GENERAL PUBLIC LICENSE"});
+        QTest::newRow("SQLite") << 1 << "SQLite" << QStringList({"public domain", "May you do good and not evil."});
+        QTest::newRow("icon font") << 2 << "Material Design Icons"
+                                   << QStringList({"Austin Andrews", "SIL OPEN FONT LICENSE Version 1.1", "Attribution 4.0 International"});
+    }
+
+    void theLicencesPageShowsEachComponentsLicenceText()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QStringList, passages);
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("viewLicences")), Qt::LeftButton);
+        QListWidget *list = about->componentList();
+        QCOMPARE(list->count(), 3);
+        QTRY_VERIFY(list->hasFocus());
+        // The keyboard walks the list; the text follows the row.
+        for (int step = 0; step < row; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), row);
+        QVERIFY2(list->currentItem()->text().startsWith(name + QStringLiteral(" — ")), qPrintable(list->currentItem()->text()));
+        const QString text = about->licenceText()->toPlainText();
+        for (const QString &passage : passages)
+            QVERIFY2(text.contains(passage), qPrintable(passage));
+    }
+
+    void theLicencesPageGoesBackAndCloses()
+    {
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        const int aboutHeight = about->height();
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("viewLicences")), Qt::LeftButton);
+        // The licences take the window's height, more than the credits need.
+        QTRY_VERIFY(about->height() > aboutHeight);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("backToAbout")), Qt::LeftButton);
+        QVERIFY(!about->showsLicences());
+        QTRY_COMPARE(about->height(), aboutHeight);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("viewLicences")), Qt::LeftButton);
+        QPushButton *close = nullptr;
+        for (QPushButton *button : about->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == QLatin1String("Close"))
+                close = button;
+        }
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+    }
+
     void theStoredLanguageIsMarked_data()
     {
         QTest::addColumn<QString>("stored");
@@ -136,6 +230,26 @@ private slots:
     }
 
 private:
+    // The about box opened from the settings screen, or null when it does not open.
+    AboutDialog *openAbout()
+    {
+        SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
+        QTest::mouseClick(settings.aboutTile(), Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }))
+            return nullptr;
+        return qobject_cast<AboutDialog *>(m_frame->shell().findChild<DialogFrame *>()->content());
+    }
+
+    static QStringList visibleButtonTexts(const QWidget &dialog)
+    {
+        QStringList texts;
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                texts << button->text();
+        }
+        return texts;
+    }
+
     template<class View>
     View &open(const QString &route)
     {

@@ -20,4 +20,7 @@ public:
     static const Theme &current();
     // Installs theme on the running application.
     static void apply(const Theme &theme);
+    // Applies the theme for mode and, for System, keeps it in step with the desktop's light or
+    // dark setting while the program runs.
+    static void follow(AppConfig::ThemeMode mode);
 };

@@ -4,6 +4,7 @@
 #include "framework/icons.h"
 #include "framework/navigator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,9 +29,7 @@ AppBar::AppBar(QWidget *parent)
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setContentsMargins(8, 0, 8, 0);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, AppTheme::current().onHeaderBar);
-    m_title->setPalette(titlePalette);
+    applyThemeColours();
     m_layout->addWidget(m_title, 1);
     m_layout->addLayout(m_actions);
 }
@@ -79,6 +78,7 @@ QToolButton *AppBar::makeButton(char32_t icon, const QString &toolTip)
 {
     auto *button = new QToolButton(this);
     button->setIcon(Icons::icon(icon, AppTheme::current().onHeaderBar, iconSize));
+    m_glyphs.append({button, icon});
     button->setIconSize({iconSize, iconSize});
     button->setAutoRaise(true);
     button->setFixedSize(44, 44);
@@ -91,4 +91,23 @@ void AppBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), AppTheme::current().headerBar);
+}
+
+void AppBar::changeEvent(QEvent *event)
+{
+    // A new theme arrives as a new application palette.
+    if (event->type() == QEvent::PaletteChange)
+        applyThemeColours();
+    QWidget::changeEvent(event);
+}
+
+void AppBar::applyThemeColours()
+{
+    const QColor onHeaderBar = AppTheme::current().onHeaderBar;
+    // The colour as a style sheet, not a palette: under the application's style sheet, a palette
+    // set here goes back to its earlier value when the theme changes.
+    m_title->setStyleSheet(QStringLiteral("color: %1").arg(onHeaderBar.name()));
+    for (const auto &[button, icon] : m_glyphs)
+        button->setIcon(Icons::icon(icon, onHeaderBar, iconSize));
+    update();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -26,12 +29,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QToolButton *makeButton(char32_t icon, const QString &toolTip);
+    // Takes the header colours of the theme in force; again whenever the theme changes.
+    void applyThemeColours();
 
     QHBoxLayout *m_layout;
     QLabel *m_title;
     QHBoxLayout *m_actions;
     bool m_centered = false;
+    QList<std::pair<QToolButton *, char32_t>> m_glyphs;
 };

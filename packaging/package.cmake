@@ -1,0 +1,41 @@
+# Debian packages: `cpack -G DEB` in the build folder makes one package per component, "tintaro"
+# (the application) and "tintaro-catalog" (the sample content server). Their dependencies come
+# from dpkg-shlibdeps reading what the installed programs link.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tintaro COMPONENT app)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tintaro-catalog COMPONENT server)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tintaro)
+set(CPACK_PACKAGE_VENDOR "The Tintaro team")
+set(CPACK_PACKAGE_CONTACT "The Tintaro team <hello@tintaro.app>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://tintaro.app")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debug information would make the packages several times larger and slower to build.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL app server)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+
+set(CPACK_DEBIAN_APP_PACKAGE_NAME tintaro)
+# The first line is the synopsis; CPack indents the rest as Debian's format wants.
+set(CPACK_DEBIAN_APP_DESCRIPTION "coloring pictures and coloring books
+Tintaro lists the line-art pictures and coloring books of a content server,
+opens a picture on a painting canvas with free-hand drawing and erasing,
+colours, stroke widths, zoom, undo and redo, keeps unfinished work as drafts
+and saves the finished picture into the picture folder. Every text exists in
+English and Vietnamese.")
+# Qt finds the Wayland platform in a plugin, which no linked library names.
+set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "qt6-wayland")
+
+set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tintaro-catalog)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVER_DESCRIPTION "sample content server for Tintaro
+tintaro-catalog draws its own catalogue of coloring pictures and coloring
+books and serves the content interface Tintaro reads, over HTTPS.")
+
+# The content server's own files (service, settings, manual page) bring their package settings.
+include(${CMAKE_SOURCE_DIR}/catalog/packaging/package.cmake OPTIONAL)
+include(CPack)

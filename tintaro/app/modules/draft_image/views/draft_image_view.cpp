@@ -16,7 +16,6 @@
 #include "framework/picture_view.h"
 #include "framework/when_finished.h"
 
-#include <QShortcut>
 #include <QStackedLayout>
 
 DraftImageView::DraftImageView(QWidget *parent)
@@ -31,9 +30,6 @@ DraftImageView::DraftImageView(QWidget *parent)
     m_pages->addWidget(m_pull);
 
     connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { m_controller.getAllDraftImages(); });
-    // F5 reads the drafts again, as pulling down does.
-    auto *refresh = new QShortcut(QKeySequence::Refresh, m_grid);
-    connect(refresh, &QShortcut::activated, this, [this] { m_controller.getAllDraftImages(); });
     connect(m_grid, &DraftGrid::tapped, this, &DraftImageView::openDraft);
     connect(m_grid, &DraftGrid::longPressed, this, &DraftImageView::confirmDeletion);
     observe(m_controller.isLoading, this, [this] { m_pages->setCurrentWidget(m_controller.isLoading ? static_cast<QWidget *>(m_shimmer) : m_pull); });

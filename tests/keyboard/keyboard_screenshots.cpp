@@ -11,6 +11,8 @@
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/newest_image/views/newest_image_view.h"
+#include "app/modules/language/views/language_row.h"
+#include "app/modules/language/views/language_view.h"
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/modules/widgets/lazy_grid.h"
@@ -20,7 +22,6 @@
 #include "framework/dialog_layer.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,15 +82,22 @@ bool shoot(const QDir &output, const QString &themeName)
     }
 
     shell.resize(480, 860);
-    for (const auto &[language, country] : {std::pair("en", "US"), std::pair("vi", "VN")}) {
-        Translations::instance().updateLocale({QString::fromLatin1(language), {}, QString::fromLatin1(country)});
-        if (!open(fixture, QStringLiteral("/setting")))
-            return false;
-        auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
-        if (!tabTo(&shell, settings->languageTile()) || !save(QStringLiteral("settings-") + QString::fromLatin1(language)))
-            return false;
-    }
+    if (!fixture.frame.prepareStore({}) || !open(fixture, QStringLiteral("/setting")))
+        return false;
     auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+    if (!tabTo(&shell, settings->languageTile()) || !save(QStringLiteral("settings-en")))
+        return false;
+    // Vietnamese, chosen on the language screen with the keyboard.
+    press(&shell, Qt::Key_Return);
+    if (!fixture.frame.waitForRoute(QStringLiteral("/language")))
+        return false;
+    if (!tabTo(&shell, qobject_cast<LanguageView *>(Navigator::instance().currentPage())->vietnameseRow()))
+        return false;
+    press(&shell, Qt::Key_Return);
+    if (!fixture.frame.preferences->releaseWrite(true) || !fixture.frame.waitForRoute(QStringLiteral("/setting")))
+        return false;
+    if (!tabTo(&shell, settings->languageTile()) || !save(QStringLiteral("settings-vi")))
+        return false;
     if (!tabTo(&shell, settings->aboutTile()))
         return false;
     press(&shell, Qt::Key_Return);

@@ -82,8 +82,9 @@ void TabStrip::paintEvent(QPaintEvent *)
         painter.setPen(QColor(shade, shade, shade));
         painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(m_labels.at(i), Qt::ElideRight, area.width() - 8));
     }
+    // Around the selected tab, on the track, where it shows against the dark block.
     if (FocusRing::shownOn(this))
-        FocusRing::paint(painter, this, tabRect(m_controller->index()), 8);
+        FocusRing::paint(painter, this, QRectF(tabRect(m_controller->index())).adjusted(-inset + 1, -inset + 1, inset - 1, inset - 1), 10);
 }
 
 void TabStrip::keyPressEvent(QKeyEvent *event)

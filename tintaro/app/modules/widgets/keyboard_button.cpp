@@ -26,7 +26,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *button = static_cast<QAbstractButton *>(watched);
+        // Checked, not assumed: a button being destroyed is a plain widget by then.
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button)
+            return false;
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()

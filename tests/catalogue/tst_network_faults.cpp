@@ -313,10 +313,13 @@ void TestNetworkFaults::emptyListAfterAFailureOffersARetry()
     QCOMPARE(server().requests().count(target), 2);
     QCOMPARE(errorLines(log).size(), 1);
 
-    // Once the list has entries, F5 no longer reaches the hidden line (a retry would empty the list).
+    // Once the list has entries, F5 reads it again through the grid's own shortcut, not the hidden
+    // line's: one more request, and the same entries.
     QTest::keyClick(page, Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(server().requests().count(target) == 3 && grid->isVisible(), networkTimeoutMs);
     QCOMPARE(grid->count(), 2);
-    QVERIFY(grid->isVisible());
+    QVERIFY(!line->isVisible());
+    QCOMPARE(errorLines(log).size(), 1);
 }
 
 void TestNetworkFaults::logExcerptsEscapeAndCut_data()

@@ -308,8 +308,10 @@ void TestPaintScreen::escapeAsksAndClosesTheLeaveDialog()
     drawStroke(paint);
     QTest::keyClick(paint, Qt::Key_Escape);
     QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-    // Escape again closes the dialog; the screen stays with its stroke.
-    QTest::keyClick(paint, Qt::Key_Escape);
+    // Escape again, where the keyboard now is (in the dialog), closes it; the screen stays with
+    // its stroke.
+    QVERIFY(topDialog()->isAncestorOf(QApplication::focusWidget()) || topDialog()->parentWidget() == QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!Navigator::instance().isDialogOpen());
     QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
     QCOMPARE(paint->controller().value().drawables().size(), 1);

@@ -2,6 +2,7 @@
 
 #include "framework/app_lifecycle.h"
 #include "framework/dialog_layer.h"
+#include "framework/focus_ring.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
@@ -27,6 +28,7 @@ AppShell::AppShell(QWidget *parent)
 {
     s_current = this;
     setMinimumSize(320, 480);
+    m_dialogs->setCovered(m_routeArea);
     Navigator::instance().attach(this);
     NoticeQueue::instance().setHost(this);
     watchWindow();
@@ -60,6 +62,7 @@ void AppShell::watchWindow()
     m_watchedWindow->installEventFilter(this);
     delete m_strayClicks;
     m_strayClicks = new StrayClickGuard(m_watchedWindow);
+    FocusRing::watch(m_watchedWindow);
     AppLifecycle::instance().watch(m_watchedWindow);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/dialog_layer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +44,44 @@ void DialogFrame::resizeEvent(QResizeEvent *)
     placeContent();
 }
 
+void DialogFrame::keyPressEvent(QKeyEvent *event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool altLeft = event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier;
+    if (!escape && !altLeft)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    emit closeRequested();
+}
+
+QList<QWidget *> DialogFrame::focusStops() const
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    }
+    return stops;
+}
+
+bool DialogFrame::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> stops = focusStops();
+    if (stops.isEmpty()) {
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    // From the frame itself (the focus when the dialog opens) Tab enters at the first control.
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    qsizetype to;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 QSize DialogFrame::wantedSize(const QSize &room) const
 {
     if (const auto *sizing = dynamic_cast<const DialogSizing *>(m_content)) {
@@ -69,17 +109,30 @@ DialogLayer::DialogLayer(QWidget *parent)
     hide();
 }
 
+void DialogLayer::setCovered(QWidget *covered)
+{
+    m_covered = covered;
+}
+
 DialogFrame *DialogLayer::open(QWidget *content, bool barrierDismissible)
 {
     auto *frame = new DialogFrame(content, barrierDismissible, this);
+    frame->m_focusBefore = QApplication::focusWidget();
     frame->setGeometry(rect());
     connect(frame, &DialogFrame::backdropTapped, this, [this, frame] { close(frame); });
+    connect(frame, &DialogFrame::closeRequested, this, [this, frame] { close(frame); });
+    DialogFrame *below = top();
     m_frames.append(frame);
     show();
     raise();
     frame->show();
     frame->raise();
     frame->setFocus();
+    // Disabled only once the focus is inside the new dialog, so it is not handed to a neighbour.
+    if (below)
+        below->setEnabled(false);
+    if (m_covered)
+        m_covered->setEnabled(false);
     return frame;
 }
 
@@ -105,8 +158,18 @@ void DialogLayer::close(DialogFrame *frame)
     emit closed(content);
     // A dialog is usually closed from a handler of one of its own buttons: delete it afterwards.
     frame->deleteLater();
+    if (DialogFrame *uncovered = top())
+        uncovered->setEnabled(true);
+    else if (m_covered)
+        m_covered->setEnabled(true);
     if (m_frames.isEmpty())
         hide();
+    // The keyboard goes back where it was, with its ring if it was moving by keyboard.
+    QWidget *before = frame->m_focusBefore;
+    if (before && before->isVisible() && before->isEnabled()) {
+        const bool keyboard = before->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        before->setFocus(keyboard ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
+    }
 }
 
 void DialogLayer::resizeEvent(QResizeEvent *)

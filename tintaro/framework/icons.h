@@ -23,6 +23,7 @@ inline constexpr char32_t image = 0xF2E9;
 inline constexpr char32_t contentSave = 0xF193;
 inline constexpr char32_t download = 0xF1DA;
 inline constexpr char32_t shieldOutline = 0xF499;
+inline constexpr char32_t translate = 0xF5CA;
 inline constexpr char32_t alertCircleOutline = 0xF5D6;
 inline constexpr char32_t imageBroken = 0xF2ED;
 inline constexpr char32_t brush = 0xF0E3;

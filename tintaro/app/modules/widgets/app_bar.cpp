@@ -1,13 +1,17 @@
 #include "app/modules/widgets/app_bar.h"
 
+#include "app/modules/widgets/button_tips.h"
+#include "app/modules/widgets/keyboard_button.h"
 #include "config/theme/app_theme.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
+#include "framework/translations.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -53,10 +57,18 @@ void AppBar::setCenteredTitle(bool centered)
     m_title->setAlignment(centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-QToolButton *AppBar::addBackButton(const QString &toolTip)
+QToolButton *AppBar::addBackButton()
 {
-    QToolButton *button = addLeadingButton(Icons::arrowLeft, toolTip);
+    QToolButton *button = addLeadingButton(Icons::arrowLeft, ButtonTips::text(ButtonTips::Button::back));
+    button->setObjectName(QStringLiteral("back"));
     connect(button, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    connect(&Translations::instance(), &Translations::localeChanged, button,
+            [button] { button->setToolTip(ButtonTips::text(ButtonTips::Button::back)); });
+    // Bound to the arrow, so they go back exactly while it is shown (and nothing covers it).
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto *shortcut = new QShortcut(keys, button);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
     return button;
 }
 
@@ -84,6 +96,7 @@ QToolButton *AppBar::makeButton(char32_t icon, const QString &toolTip)
     button->setFixedSize(44, 44);
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
+    KeyboardButton::prepareIcon(button);
     return button;
 }
 

@@ -20,10 +20,12 @@ public:
     void setTitle(const QString &title);
     void setTitleWidget(QWidget *title);
     void setCenteredTitle(bool centered);
-    // A back arrow at the leading end that asks the navigator to go back.
-    QToolButton *addBackButton(const QString &toolTip = {});
+    // A back arrow at the leading end that asks the navigator to go back, also on Escape and
+    // Alt+Left while it is shown.
+    QToolButton *addBackButton();
     // A button at the leading end whose click the caller handles.
     QToolButton *addLeadingButton(char32_t icon, const QString &toolTip);
+    // Icon buttons are named for screen readers after their tooltips (see KeyboardButton).
     QToolButton *addAction(char32_t icon, const QString &toolTip);
     QLabel *titleLabel() const { return m_title; }
 

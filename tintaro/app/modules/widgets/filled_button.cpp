@@ -1,5 +1,7 @@
 #include "app/modules/widgets/filled_button.h"
 
+#include "framework/focus_ring.h"
+
 #include <QPainter>
 
 FilledButton::FilledButton(const QColor &background, QWidget *parent)
@@ -12,6 +14,8 @@ FilledButton::FilledButton(const QColor &background, QWidget *parent)
     setFont(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Enter and Return click it as Space does.
+    setAutoDefault(true);
 }
 
 QSize FilledButton::sizeHint() const
@@ -29,14 +33,15 @@ void FilledButton::paintEvent(QPaintEvent *)
         fill = fill.darker(115);
     else if (underMouse())
         fill = fill.lighter(108);
+    // With the keyboard's focus the button shrinks inside the ring, which a gap keeps apart from
+    // a fill of the same hue.
+    const bool ring = FocusRing::shownOn(this);
+    const double inset = ring ? FocusRing::width + 2 : 0.5;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);
-    }
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8 - inset / 2, 8 - inset / 2);
+    if (ring)
+        FocusRing::paint(painter, this, rect(), 9);
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

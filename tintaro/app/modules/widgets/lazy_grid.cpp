@@ -1,6 +1,10 @@
 #include "app/modules/widgets/lazy_grid.h"
 
+#include "app/modules/widgets/tap_card.h"
+#include "framework/focus_ring.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -22,6 +26,7 @@ LazyGrid::LazyGrid(CellBuilder builder, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LazyGrid::setColumns(int columns)
@@ -36,6 +41,8 @@ void LazyGrid::setCount(qsizetype count)
     if (count < m_cells.size())
         return reset(count);
     m_cells.resize(count, nullptr);
+    if (m_current < 0 && count > 0 && hasFocus())
+        m_current = m_shownFirst;
     updateScrollRange();
     placeCells();
 }
@@ -46,6 +53,7 @@ void LazyGrid::reset(qsizetype count)
     m_cells = QList<QWidget *>(count, nullptr);
     m_spares.clear();
     m_shownFirst = m_shownLast = 0;
+    m_current = count > 0 && hasFocus() ? 0 : -1;
     verticalScrollBar()->setValue(0);
     updateScrollRange();
     placeCells();
@@ -98,19 +106,113 @@ void LazyGrid::resizeEvent(QResizeEvent *event)
     placeCells();
 }
 
+void LazyGrid::setCurrentIndex(qsizetype index)
+{
+    if (m_cells.isEmpty())
+        return;
+    m_current = std::clamp<qsizetype>(index, 0, m_cells.size() - 1);
+    scrollToShow(m_current);
+    viewport()->update();
+}
+
+void LazyGrid::scrollToShow(qsizetype index)
+{
+    // The cell with the spacing around it, so its focus ring shows whole.
+    const QRect area = cellRect(index).adjusted(0, -spacing, 0, spacing);
+    QScrollBar *bar = verticalScrollBar();
+    if (area.top() < 0)
+        bar->setValue(bar->value() + area.top());
+    else if (area.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + area.bottom() - viewport()->height() + 1);
+}
+
+void LazyGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_cells.isEmpty())
+        return;
+    // Coming back, the keyboard finds the cell it left, or else the first one in view.
+    const bool inView = m_current >= m_shownFirst && m_current < m_shownLast;
+    setCurrentIndex(m_current >= 0 && m_current < m_cells.size() && inView ? m_current : m_shownFirst);
+}
+
+void LazyGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void LazyGrid::paintEvent(QPaintEvent *)
+{
+    if (m_current < 0 || m_current >= m_cells.size() || !FocusRing::shownOn(this))
+        return;
+    QPainter painter(viewport());
+    const double around = spacing / 2.0;
+    FocusRing::paint(painter, this, QRectF(cellRect(m_current)).adjusted(-around, -around, around, around), 12 + around);
+}
+
 void LazyGrid::keyPressEvent(QKeyEvent *event)
 {
-    // Page Up, Page Down and the arrows are the scroll area's own.
+    if (m_cells.isEmpty() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QAbstractScrollArea::keyPressEvent(event);
+    const qsizetype last = m_cells.size() - 1;
+    const qsizetype current = std::clamp<qsizetype>(m_current, 0, last);
+    const qsizetype pageCells = qsizetype(std::max(1, viewport()->height() / (cellSize().height() + spacing))) * m_columns;
+    qsizetype to;
     switch (event->key()) {
+    case Qt::Key_Left:
+        to = current - 1;
+        break;
+    case Qt::Key_Right:
+        to = current + 1;
+        break;
+    case Qt::Key_Up:
+        to = current - m_columns;
+        break;
+    case Qt::Key_Down:
+        // From the row above the last, down lands on the last cell even when its column is empty.
+        to = current / m_columns == last / m_columns ? current : std::min(current + m_columns, last);
+        break;
+    case Qt::Key_PageUp:
+        to = current - pageCells;
+        break;
+    case Qt::Key_PageDown:
+        to = std::min(current + pageCells, last);
+        break;
     case Qt::Key_Home:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        to = 0;
         break;
     case Qt::Key_End:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        to = last;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return activateCurrent(event);
     default:
-        QAbstractScrollArea::keyPressEvent(event);
+        return QAbstractScrollArea::keyPressEvent(event);
     }
+    // Up from the first row keeps the cell; the others stop at the ends.
+    if (to < 0)
+        to = event->key() == Qt::Key_Up ? current : 0;
+    setCurrentIndex(to);
+    // On the last row the grid shows its footer too, where the next page's spinner turns.
+    if (m_current / m_columns == last / m_columns)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    FocusRing::keyboardMoved(this);
+}
+
+void LazyGrid::activateCurrent(QKeyEvent *event)
+{
+    if (m_current < 0 || m_current >= m_cells.size())
+        return;
+    event->accept();
+    scrollToShow(m_current);
+    // Built, since it is in view now.
+    if (auto *card = qobject_cast<TapCard *>(m_cells.at(m_current)))
+        card->activate();
+    else
+        emit activated(m_current);
 }
 
 void LazyGrid::scrollContentsBy(int, int)

@@ -10,6 +10,12 @@
 // it was; beyond spareCells the cells hidden longest are deleted, and built again should their rows
 // come back. Scrolling so costs only the rows on screen, and the cells held stay bounded however
 // far the list is scrolled. An optional footer widget sits centred below the last row.
+//
+// The grid takes the keyboard focus as one stop of the Tab chain. It keeps a current cell: the
+// arrows move it by one cell or one row, Page Up and Page Down by a screenful, Home and End to the
+// ends, and the grid scrolls to show it (which asks for further pages where the list has them).
+// Enter, Return and Space tap the current cell when it is a tap card, and else activate it.
+// The current cell wears the focus ring while the grid has the keyboard's focus.
 class LazyGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -38,11 +44,23 @@ public:
     // Where the cell at index lies, in viewport coordinates.
     QRect cellRect(qsizetype index) const;
 
+    // The cell the keyboard is on; -1 while the grid is empty.
+    qsizetype currentIndex() const { return m_current; }
+    // Makes the cell at index (clamped to the cells) the current one and scrolls it into view.
+    void setCurrentIndex(qsizetype index);
+
     // Takes footer into the viewport; it is shown below the last row while footerVisible is true.
     void setFooter(QWidget *footer);
     void setFooterVisible(bool visible);
 
+signals:
+    // Enter, Return or Space on the current cell, which is not a tap card.
+    void activated(qsizetype index);
+
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -55,6 +73,8 @@ private:
     void placeCells();
     void hideCell(qsizetype index);
     void dropSurplusSpares();
+    void scrollToShow(qsizetype index);
+    void activateCurrent(QKeyEvent *event);
 
     CellBuilder m_builder;
     QList<QWidget *> m_cells;
@@ -67,4 +87,5 @@ private:
     // The indices of the built cells out of view, hidden longest first.
     QList<qsizetype> m_spares;
     qsizetype m_spareLimit = defaultSpareCells;
+    qsizetype m_current = -1;
 };

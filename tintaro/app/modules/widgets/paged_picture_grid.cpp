@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 
 PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent)
@@ -34,6 +35,9 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns,
     m_stack->addWidget(m_failure);
     m_stack->addWidget(m_grid);
 
+    // F5 reads the list again while it is on screen; the failure line has its own.
+    auto *refresh = new QShortcut(QKeySequence::Refresh, m_grid);
+    connect(refresh, &QShortcut::activated, this, [this] { m_controller.retry(); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int offset) { m_controller.scrollController().setOffset(offset); });
     observe(controller.isLoading(), this, [this] { showState(); });

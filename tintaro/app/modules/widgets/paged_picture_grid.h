@@ -15,8 +15,9 @@ class Spinner;
 
 // The body of a catalogue list: the placeholder grid while the first page loads, the failure line
 // with its retry when the first page failed and left the list empty, otherwise a grid of cells
-// (picture cells unless another cell is given) with a spinner below it while a further page loads. Every change of the scroll position goes to the controller's scroll position
-// holder, which asks for further pages.
+// (picture cells unless another cell is given) with a spinner below it while a further page loads.
+// Every change of the scroll position goes to the controller's scroll position
+// holder, which asks for further pages. F5 reads the list again from its first page.
 class PagedPictureGrid : public QWidget
 {
     Q_OBJECT

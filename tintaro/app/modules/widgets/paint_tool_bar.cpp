@@ -1,5 +1,6 @@
 #include "app/modules/widgets/paint_tool_bar.h"
 
+#include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "framework/icons.h"
 #include "framework/translations.h"
@@ -60,6 +61,7 @@ QToolButton *PaintToolBar::addButton(const QString &name)
     button->setFixedSize(48, 48);
     button->setIconSize({iconSize, iconSize});
     button->setCursor(Qt::PointingHandCursor);
+    KeyboardButton::prepareIcon(button);
     return button;
 }
 

@@ -12,6 +12,8 @@ public:
 
     // Whether the card is held down (and drawn so).
     bool isPressed() const { return m_pressed; }
+    // Does what a tap does, for the keyboard of the grid holding the card.
+    void activate() { tapped(); }
 
 protected:
     virtual void tapped() = 0;

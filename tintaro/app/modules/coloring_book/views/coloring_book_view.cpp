@@ -7,6 +7,7 @@
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
 
+#include <QShortcut>
 #include <QStackedLayout>
 
 ColoringBookView::ColoringBookView(QWidget *parent)
@@ -22,6 +23,9 @@ ColoringBookView::ColoringBookView(QWidget *parent)
     m_stack->addWidget(m_failure);
     m_stack->addWidget(m_grid);
 
+    // F5 reads the books again while they are on screen; the failure line has its own.
+    auto *refresh = new QShortcut(QKeySequence::Refresh, m_grid);
+    connect(refresh, &QShortcut::activated, this, [this] { m_controller.retry(); });
     observe(m_controller.isLoading(), this, [this] { showState(); });
     observe(m_controller.loadFailed(), this, [this] { showState(); });
     // The books arrive one by one and are dropped only by a retry.

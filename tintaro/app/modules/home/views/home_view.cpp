@@ -8,12 +8,14 @@
 #include "app/modules/newest_image/views/newest_image_view.h"
 #include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
+#include "app/modules/widgets/button_tips.h"
 #include "framework/controller_registry.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 
 #include <QMenu>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +53,8 @@ HomeView::HomeView(QWidget *parent)
     connect(m_pages, &TabPages::positionChanged, m_tabStrip, &TabStrip::setBlockPosition);
     connect(m_search, &QToolButton::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/search")); });
     connect(m_menu, &QToolButton::clicked, this, &HomeView::showMenu);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, m_search, &QToolButton::click);
     connect(&Translations::instance(), &Translations::localeChanged, this, &HomeView::retranslate);
     retranslate();
 }
@@ -74,12 +78,17 @@ void HomeView::showMenu()
         QAction *entry = menu->addAction(translate(key));
         connect(entry, &QAction::triggered, this, [this, key] { handleMoreContextMenuItemClick(key); });
     }
+    // Opened from the keyboard, the menu starts on its first entry.
+    if (m_menu->hasFocus())
+        menu->setActiveAction(menu->actions().value(0));
     menu->popup(m_menu->mapToGlobal(QPoint(m_menu->width() - menu->sizeHint().width(), m_menu->height())));
 }
 
 void HomeView::retranslate()
 {
     m_bar->setTitle(translate(QStringLiteral("appTitle")));
+    m_search->setToolTip(ButtonTips::text(ButtonTips::Button::search));
+    m_menu->setToolTip(ButtonTips::text(ButtonTips::Button::menu));
     m_tabStrip->setLabels({translate(QStringLiteral("newest")), translate(QStringLiteral("popular")), translate(QStringLiteral("book")),
                            translate(QStringLiteral("draft"))});
 }

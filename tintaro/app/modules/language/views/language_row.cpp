@@ -1,5 +1,6 @@
 #include "app/modules/language/views/language_row.h"
 
+#include "app/modules/widgets/keyboard_button.h"
 #include "framework/icons.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@ LanguageRow::LanguageRow(const QString &name, QWidget *parent)
     setText(name);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KeyboardButton::prepare(this, 0);
 }
 
 void LanguageRow::setMarked(bool marked)

@@ -7,6 +7,7 @@
 #include "framework/controller_registry.h"
 
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 SearchView::SearchView(QWidget *parent)
@@ -23,6 +24,12 @@ SearchView::SearchView(QWidget *parent)
     m_field->setText(controller.searchTextController().value());
     m_bar->setTitleWidget(m_field);
     connect(m_field, &QLineEdit::textChanged, this, [&controller](const QString &text) { controller.searchTextController().set(text); });
+    // Ctrl+F, which opened this screen, takes the keyboard back to the search text.
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        m_field->selectAll();
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "app/modules/setting/views/setting_tile.h"
 
+#include "app/modules/widgets/keyboard_button.h"
 #include "framework/icons.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@ SettingTile::SettingTile(char32_t icon, QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KeyboardButton::prepare(this, 12);
 }
 
 void SettingTile::setTexts(const QString &title, const QString &subtitle)

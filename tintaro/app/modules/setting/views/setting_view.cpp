@@ -31,6 +31,7 @@ SettingView::SettingView(QWidget *parent)
     , m_bar(new AppBar(this))
     , m_privacy(new SettingTile(Icons::shieldOutline, this))
     , m_about(new SettingTile(Icons::informationOutline, this))
+    , m_language(new SettingTile(Icons::translate, this))
 {
     setAutoFillBackground(true);
     m_bar->addBackButton();
@@ -41,6 +42,7 @@ SettingView::SettingView(QWidget *parent)
     groups->setSpacing(12);
     groups->addWidget(m_privacy);
     groups->addWidget(m_about);
+    groups->addWidget(m_language);
     groups->addStretch(1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(list);
@@ -55,6 +57,7 @@ SettingView::SettingView(QWidget *parent)
 
     connect(m_privacy, &SettingTile::clicked, this, [this] { whenFinished(this, openUrl(), [](const QFuture<void> &opened) { reportUnhandled(futureFailure(opened)); }); });
     connect(m_about, &SettingTile::clicked, this, &SettingView::showAbout);
+    connect(m_language, &SettingTile::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/language")); });
     connect(&Translations::instance(), &Translations::localeChanged, this, &SettingView::retranslate);
     retranslate();
 }
@@ -106,4 +109,5 @@ void SettingView::retranslate()
     m_bar->setTitle(translate(QStringLiteral("setting")));
     m_privacy->setTexts(translate(QStringLiteral("privacy")), translate(QStringLiteral("privacyDescription")));
     m_about->setTexts(translate(QStringLiteral("about")), translate(QStringLiteral("aboutDescription")));
+    m_language->setTexts(translate(QStringLiteral("language")), translate(QStringLiteral("languageDescription")));
 }

@@ -6,7 +6,7 @@
 class AppBar;
 class SettingTile;
 
-// The privacy policy and the about box.
+// The privacy policy, the about box and the language screen.
 class SettingView : public QWidget
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
 
     SettingTile *privacyTile() const { return m_privacy; }
     SettingTile *aboutTile() const { return m_about; }
+    SettingTile *languageTile() const { return m_language; }
 
 private:
     void retranslate();
@@ -29,4 +30,5 @@ private:
     AppBar *m_bar;
     SettingTile *m_privacy;
     SettingTile *m_about;
+    SettingTile *m_language;
 };

@@ -2,6 +2,7 @@
 
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -17,6 +18,7 @@ DraftGrid::DraftGrid(QWidget *parent)
     , m_hold(new QTimer(this))
 {
     setColumns(columns);
+    connect(this, &LazyGrid::activated, this, [this](qsizetype index) { emit tapped(m_drafts.at(index).id); });
     m_hold->setSingleShot(true);
     m_hold->setInterval(longPressMs);
     connect(m_hold, &QTimer::timeout, this, [this] {
@@ -121,4 +123,13 @@ void DraftGrid::release(QMouseEvent *event)
     cancelPress();
     if (pressed && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == *pressed)
         emit tapped(m_drafts.at(*pressed).id);
+}
+
+void DraftGrid::keyPressEvent(QKeyEvent *event)
+{
+    const qsizetype current = currentIndex();
+    const bool deleteKey = event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier;
+    if (!deleteKey || current < 0 || current >= m_drafts.size())
+        return LazyGrid::keyPressEvent(event);
+    emit longPressed(m_drafts.at(current).id);
 }

@@ -13,7 +13,8 @@ class QTimer;
 
 // The drafts in rows of four cells, each a card four parts wide and five high, built only for the
 // rows near the view. A click on a card is a tap; holding the button on it, or a right click, is a
-// long press; dragging scrolls, as do the wheel, the scroll bar and the keyboard.
+// long press; dragging scrolls, as do the wheel, the scroll bar and the keyboard. On the keyboard,
+// Enter is a tap on the current card and Delete a long press.
 class DraftGrid : public LazyGrid
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ signals:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The index of the draft whose card lies at position (viewport coordinates), or -1.

@@ -1,5 +1,6 @@
 #include "app/modules/home/views/widgets/download_button.h"
 
+#include "framework/focus_ring.h"
 #include "framework/icons.h"
 #include "framework/spinner.h"
 
@@ -23,6 +24,8 @@ DownloadButton::DownloadButton(QWidget *parent)
     setFont(label);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Enter and Return click it as Space does.
+    setAutoDefault(true);
 }
 
 void DownloadButton::setBusy(bool busy)
@@ -48,9 +51,14 @@ void DownloadButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = isDown() ? accent.darker(115) : (underMouse() ? accent.lighter(110) : accent);
+    // With the keyboard's focus the button shrinks inside the ring, as the dialogs' buttons do.
+    const bool ring = FocusRing::shownOn(this);
+    const double inset = ring ? FocusRing::width + 2 : 0.5;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), height() / 2.0 - inset, height() / 2.0 - inset);
+    if (ring)
+        FocusRing::paint(painter, this, rect(), height() / 2.0);
     const QRect icon = iconRect();
     if (!m_busy)
         painter.drawPixmap(icon, Icons::pixmap(Icons::download, Qt::white, glyphSize, devicePixelRatioF()));

@@ -5,6 +5,8 @@
 #include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/download_button.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
+#include "app/modules/widgets/button_tips.h"
+#include "app/modules/widgets/keyboard_button.h"
 #include "framework/icons.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -128,7 +130,9 @@ QWidget *RenderImageDialog::_getCloseButton()
     close->setIconSize({22, 22});
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(translate(QStringLiteral("close")));
+    close->setToolTip(ButtonTips::text(ButtonTips::Button::close));
+    connect(&Translations::instance(), &Translations::localeChanged, close, [close] { close->setToolTip(ButtonTips::text(ButtonTips::Button::close)); });
+    KeyboardButton::prepareIcon(close);
     connect(close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
     return close;
 }

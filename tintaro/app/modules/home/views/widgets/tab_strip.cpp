@@ -1,7 +1,9 @@
 #include "app/modules/home/views/widgets/tab_strip.h"
 
+#include "framework/focus_ring.h"
 #include "framework/tab_controller.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,11 +22,19 @@ TabStrip::TabStrip(TabController *controller, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(controller, &TabController::indexChanged, this, [this] { updateAccessibleName(); });
+}
+
+void TabStrip::updateAccessibleName()
+{
+    setAccessibleName(m_labels.value(m_controller->index()));
 }
 
 void TabStrip::setLabels(const QStringList &labels)
 {
     m_labels = labels;
+    updateAccessibleName();
     update();
 }
 
@@ -72,6 +82,36 @@ void TabStrip::paintEvent(QPaintEvent *)
         painter.setPen(QColor(shade, shade, shade));
         painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(m_labels.at(i), Qt::ElideRight, area.width() - 8));
     }
+    // Around the selected tab, on the track, where it shows against the dark block.
+    if (FocusRing::shownOn(this))
+        FocusRing::paint(painter, this, QRectF(tabRect(m_controller->index())).adjusted(-inset + 1, -inset + 1, inset - 1, inset - 1), 10);
+}
+
+void TabStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int current = m_controller->index();
+    int to;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = current - 1;
+        break;
+    case Qt::Key_Right:
+        to = current + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = m_controller->length() - 1;
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    m_controller->animateTo(to);
+    FocusRing::keyboardMoved(this);
+    update();
 }
 
 void TabStrip::mouseReleaseEvent(QMouseEvent *event)

@@ -7,7 +7,8 @@ class TabController;
 
 // Tabs of equal width on a light track. The selected tab is covered by a dark block with its label
 // in white; the block stands wherever the pages are (setBlockPosition), so it slides and follows
-// drags with them. A tap selects a tab.
+// drags with them. A tap selects a tab; with the keyboard's focus on the strip, Left and Right
+// (Home and End) select the tab beside (at either end), and the selected tab wears the focus ring.
 class TabStrip : public QWidget
 {
     Q_OBJECT
@@ -25,9 +26,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Screen readers announce the selected tab.
+    void updateAccessibleName();
+
     TabController *m_controller;
     QStringList m_labels;
     double m_position = 0;

@@ -1,5 +1,6 @@
 #include "catalog_server.h"
 
+#include "answer_headers.h"
 #include "api/catalog_router.h"
 #include "https_session.h"
 #include "server_origin.h"
@@ -32,6 +33,9 @@ struct CatalogServer::Running
             if (error == net::error::operation_aborted)
                 return;
             if (!error) {
+                // Answers go out as soon as they are written, not after the client's next ACK.
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 // Connections over the limit are still answered, once, so the client knows why.
                 const bool refused = ++shared.connections > shared.limits.maxConnections;
                 if (refused)
@@ -76,6 +80,7 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     auto running = std::make_unique<Running>(m_router, std::move(context));
     running->shared.limits = m_limits;
     running->shared.lastModified = std::time_t(m_router.lastModified().toSecsSinceEpoch());
+    running->shared.lastModifiedText = AnswerHeaders::httpDate(running->shared.lastModified);
     running->shared.log = [this](const QString &line) { emit requestServed(line); };
 
     boost::system::error_code error;

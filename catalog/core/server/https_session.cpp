@@ -38,6 +38,19 @@ QByteArray bytes(beast::string_view text)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+beast::string_view view(const QByteArray &text)
+{
+    return {text.constData(), std::size_t(text.size())};
+}
+
+std::shared_ptr<const PreparedAnswer> prepare(const CatalogReply &reply)
+{
+    return std::make_shared<const PreparedAnswer>(PreparedAnswer{
+        reply.status, reply.contentType, reply.body,
+        reply.status == 200 ? AnswerHeaders::strongEtag(reply.body) : QByteArray(),
+        AnswerHeaders::cacheControl(reply.status, reply.contentType)});
+}
+
 QString loggable(beast::string_view text)
 {
     const QByteArray whole = bytes(text);
@@ -156,38 +169,44 @@ private:
     void answer(const http::request<http::empty_body> &request)
     {
         const bool head = request.method() == http::verb::head;
-        const QByteArray method = head ? QByteArrayLiteral("GET") : bytes(request.method_string());
-        const CatalogReply reply = m_shared.router.route(
-            CatalogRequest::fromUrl(method, targetUrl(request.target()), m_shared.origin));
+        const bool get = head || request.method() == http::verb::get;
+        const QByteArray target = bytes(request.target());
+        m_answer = get ? m_shared.answers.find(target) : nullptr;
+        if (!m_answer) {
+            const QByteArray method = get ? QByteArrayLiteral("GET") : bytes(request.method_string());
+            m_answer = prepare(m_shared.router.route(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_shared.origin)));
+            if (get)
+                m_shared.answers.insert(target, m_answer);
+        }
 
         m_keepAlive = request.keep_alive();
         m_response = {};
         m_response.version(request.version());
-        m_response.result(unsigned(reply.status));
-        m_response.set(http::field::content_type, beast::string_view(reply.contentType.constData(), std::size_t(reply.contentType.size())));
-        setCommonFields(reply.status, reply.contentType);
-        if (reply.status == 405)
+        m_response.result(unsigned(m_answer->status));
+        m_response.set(http::field::content_type, view(m_answer->contentType));
+        setCommonFields(*m_answer);
+        if (m_answer->status == 405)
             m_response.set(http::field::allow, "GET, HEAD");
 
         bool withBody = !head;
-        if (reply.status == 200) {
-            const QByteArray etag = AnswerHeaders::strongEtag(reply.body);
-            m_response.set(http::field::etag, etag.toStdString());
-            m_response.set(http::field::last_modified, AnswerHeaders::httpDate(m_shared.lastModified).toStdString());
-            if (notModified(request, etag)) {
+        if (!m_answer->etag.isEmpty()) {
+            m_response.set(http::field::etag, view(m_answer->etag));
+            m_response.set(http::field::last_modified, view(m_shared.lastModifiedText));
+            if (notModified(request, m_answer->etag)) {
                 m_response.result(http::status::not_modified);
                 m_response.erase(http::field::content_type);
                 withBody = false;
             }
         }
         if (m_response.result() != http::status::not_modified)
-            m_response.content_length(std::uint64_t(reply.body.size()));
-        m_body = withBody ? reply.body : QByteArray();
-        m_response.body() = {m_body.constData(), std::size_t(m_body.size())};
+            m_response.content_length(std::uint64_t(m_answer->body.size()));
+        if (withBody)
+            m_response.body() = {m_answer->body.constData(), std::size_t(m_answer->body.size())};
         m_response.keep_alive(m_keepAlive);
 
         log(loggable(request.method_string()) + u' ' + loggable(request.target()) + u' '
-            + QString::number(m_response.result_int()) + u' ' + QString::number(m_body.size()) + QStringLiteral(" bytes"));
+            + QString::number(m_response.result_int()) + u' ' + QString::number(withBody ? m_answer->body.size() : 0)
+            + QStringLiteral(" bytes"));
         write();
     }
 
@@ -203,10 +222,10 @@ private:
         return since && m_shared.lastModified <= *since;
     }
 
-    void setCommonFields(int status, const QByteArray &contentType)
+    void setCommonFields(const PreparedAnswer &answer)
     {
         m_response.set(http::field::date, AnswerHeaders::httpDate(std::time(nullptr)).toStdString());
-        m_response.set(http::field::cache_control, AnswerHeaders::cacheControl(status, contentType).toStdString());
+        m_response.set(http::field::cache_control, view(answer.cacheControl));
         m_response.set("X-Content-Type-Options", "nosniff");
     }
 
@@ -214,14 +233,14 @@ private:
     void refuse(http::status status, const char *message)
     {
         m_keepAlive = false;
-        m_body = errorBody(message);
+        m_answer = prepare({int(status), QByteArrayLiteral("application/json"), errorBody(message)});
         m_response = {};
         m_response.version(11);
         m_response.result(status);
-        m_response.set(http::field::content_type, "application/json");
-        setCommonFields(int(status), QByteArrayLiteral("application/json"));
-        m_response.content_length(std::uint64_t(m_body.size()));
-        m_response.body() = {m_body.constData(), std::size_t(m_body.size())};
+        m_response.set(http::field::content_type, view(m_answer->contentType));
+        setCommonFields(*m_answer);
+        m_response.content_length(std::uint64_t(m_answer->body.size()));
+        m_response.body() = {m_answer->body.constData(), std::size_t(m_answer->body.size())};
         m_response.keep_alive(false);
         log(QStringLiteral("- - %1 %2").arg(m_response.result_int()).arg(QLatin1String(message)));
         write();
@@ -262,7 +281,7 @@ private:
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
     http::response<http::span_body<const char>> m_response;
-    QByteArray m_body; // what m_response's body points into
+    std::shared_ptr<const PreparedAnswer> m_answer; // what m_response's body points into
     bool m_keepAlive = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer_cache.h"
 #include "server_limits.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -27,6 +28,8 @@ struct SessionShared
     ServerLimits limits;
     QString origin;               // prefix of every address handed out
     std::time_t lastModified = 0; // when the catalogue last changed
+    QByteArray lastModifiedText;  // the same as HTTP writes it
+    AnswerCache answers{64 * 1024 * 1024};
     std::function<void(const QString &)> log;
     std::atomic<int> connections{0};
 };

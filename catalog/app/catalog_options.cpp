@@ -1,6 +1,9 @@
 #include "catalog_options.h"
 
 #include <QCommandLineParser>
+#include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -12,27 +15,71 @@ CatalogOptions invalid(const QString &message)
     return options;
 }
 
+// Seconds, fractions allowed, from a millisecond to a day.
+std::optional<std::chrono::milliseconds> duration(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0.001 && seconds <= 86400))
+        return std::nullopt;
+    return std::chrono::milliseconds(qRound64(seconds * 1000));
+}
+
+// An https origin without path, query or credentials, as clients reach the server.
+std::optional<QString> readPublicOrigin(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return std::nullopt;
+    return url.toString(QUrl::RemovePath | QUrl::FullyEncoded);
+}
+
 } // namespace
 
 CatalogOptions CatalogOptions::parse(const QStringList &arguments)
 {
+    const ServerLimits defaults;
+    const auto seconds = [](std::chrono::milliseconds limit) { return QString::number(double(limit.count()) / 1000); };
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Serves a generated sample catalogue of coloring pictures and books over HTTPS."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Address to listen on."),
                                   QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("Directory that keeps the drawn pictures (default: a temporary one)."),
+                                  QStringLiteral("Directory that keeps the drawn pictures (default: a temporary one). "
+                                                 "Created private; refused when others may write to it."),
                                   QStringLiteral("DIR"));
     const QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("PEM certificate (chain) of the server."),
                                   QStringLiteral("FILE"));
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("PEM private key of the server."),
                                  QStringLiteral("FILE"));
-    parser.addOptions({help, port, bind, data, cert, key});
+    const QCommandLineOption publicUrl(QStringLiteral("public-url"),
+                                       QStringLiteral("https://HOST[:PORT] clients reach this server by, put before the "
+                                                      "addresses in answers (behind a proxy). Default: the bind address."),
+                                       QStringLiteral("URL"));
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"),
+                                            QStringLiteral("Seconds to complete the TLS handshake, to send a request "
+                                                           "once begun, and to take each answer."),
+                                            QStringLiteral("SECONDS"), seconds(defaults.requestTimeout));
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"),
+                                         QStringLiteral("Seconds a kept-alive connection may wait between requests."),
+                                         QStringLiteral("SECONDS"), seconds(defaults.idleTimeout));
+    const QCommandLineOption connectionTimeout(QStringLiteral("connection-timeout"),
+                                               QStringLiteral("Seconds a connection may last, however busy."),
+                                               QStringLiteral("SECONDS"), seconds(defaults.connectionTimeout));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
+                                            QStringLiteral("Open connections served at once; more are answered 503."),
+                                            QStringLiteral("N"), QString::number(defaults.maxConnections));
+    parser.addOptions({help, version, port, bind, data, cert, key, publicUrl, requestTimeout, idleTimeout,
+                       connectionTimeout, maxConnections});
 
     if (!parser.parse(arguments))
         return invalid(parser.errorText());
@@ -40,6 +87,12 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
         CatalogOptions options;
         options.outcome = Outcome::ShowHelp;
         options.message = parser.helpText();
+        return options;
+    }
+    if (parser.isSet(version)) {
+        CatalogOptions options;
+        options.outcome = Outcome::ShowVersion;
+        options.message = QStringLiteral("tintaro-catalog %1\n").arg(QStringLiteral(TINTARO_CATALOG_VERSION));
         return options;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -58,5 +111,27 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
     options.certificateFile = parser.value(cert);
     options.keyFile = parser.value(key);
     options.dataDirectory = parser.value(data);
+    if (parser.isSet(publicUrl)) {
+        const std::optional<QString> origin = readPublicOrigin(parser.value(publicUrl));
+        if (!origin)
+            return invalid(QStringLiteral("--public-url must be https://HOST or https://HOST:PORT"));
+        options.publicOrigin = *origin;
+    }
+
+    const std::pair<const QCommandLineOption &, std::chrono::milliseconds &> timeouts[] = {
+        {requestTimeout, options.limits.requestTimeout},
+        {idleTimeout, options.limits.idleTimeout},
+        {connectionTimeout, options.limits.connectionTimeout},
+    };
+    for (const auto &[option, limit] : timeouts) {
+        const std::optional<std::chrono::milliseconds> value = duration(parser.value(option));
+        if (!value)
+            return invalid(QStringLiteral("--%1 must be seconds from 0.001 to 86400").arg(option.names().first()));
+        limit = *value;
+    }
+    bool countOk = false;
+    options.limits.maxConnections = parser.value(maxConnections).toInt(&countOk);
+    if (!countOk || options.limits.maxConnections < 1)
+        return invalid(QStringLiteral("--max-connections must be a whole number from 1"));
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/server_limits.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,10 @@ struct CatalogOptions
     QString dataDirectory; // empty: a temporary directory for this run
     QString certificateFile;
     QString keyFile;
+    QString publicOrigin; // "https://host[:port]" clients reach this server by; empty: its own address
+    ServerLimits limits;
 
-    enum class Outcome { Run, ShowHelp, Invalid };
+    enum class Outcome { Run, ShowHelp, ShowVersion, Invalid };
     Outcome outcome = Outcome::Run;
     QString message; // the help text or what was wrong
 

@@ -13,7 +13,9 @@ class CatalogRouter
 public:
     CatalogRouter(const Catalog &catalog, PictureStore &pictures);
 
+    // Safe to call from several threads at once.
     CatalogReply route(const CatalogRequest &request) const;
+    QDateTime lastModified() const { return m_catalog.lastChange(); }
 
 private:
     CatalogReply routeApi(const QStringList &segments, const RecordWriter &writer, const QUrlQuery &query) const;

@@ -19,11 +19,13 @@ Catalog::Catalog(QList<CatalogBook> books, QList<CatalogPicture> pictures)
     for (const CatalogBook &book : m_books) {
         if (!subBooks.contains(book.id))
             m_topLevelIds.append(book.id);
+        m_lastChange = std::max(m_lastChange, book.updatedAt);
     }
 
     for (qsizetype i = 0; i < m_pictures.size(); ++i) {
         m_pictureIndex.insert(m_pictures[i].id, i);
         m_newest.append(&m_pictures[i]);
+        m_lastChange = std::max(m_lastChange, m_pictures[i].updatedAt);
     }
     m_popular = m_newest;
 

@@ -29,6 +29,9 @@ public:
     // A text without words matches nothing.
     QList<const CatalogPicture *> searchPictures(const QString &text) const;
 
+    // The latest update of any entry: what every answer derives from changed then.
+    QDateTime lastChange() const { return m_lastChange; }
+
     qsizetype pictureCount() const { return m_pictures.size(); }
     qsizetype bookCount() const { return m_books.size(); }
 
@@ -40,4 +43,5 @@ private:
     QList<qint64> m_topLevelIds;
     QList<const CatalogPicture *> m_newest;
     QList<const CatalogPicture *> m_popular;
+    QDateTime m_lastChange;
 };

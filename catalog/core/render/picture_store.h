@@ -8,9 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
-// Hands out the server's pictures as PNG bytes. Each picture is drawn on first request, then
-// kept in memory and in the cache directory, whose files are named only from numeric ids.
+// Hands out the server's pictures as PNG bytes. Each picture is drawn once, on first request,
+// then kept in memory and in the cache directory, whose files are named only from numeric ids.
+// Safe to call from several threads at once. The cache directory is trusted only as far as
+// checked: files are opened without following symbolic links and must be regular files, and new
+// ones are written beside their final name and renamed into place.
 class PictureStore
 {
 public:
@@ -20,6 +25,8 @@ public:
     static constexpr QSize placeholderSize{1080, 1350};
 
     explicit PictureStore(const QString &cacheDirectory);
+    ~PictureStore();
+    Q_DISABLE_COPY_MOVE(PictureStore)
 
     QByteArray previewPng(const CatalogPicture &picture);
     QByteArray lineArtPng(const CatalogPicture &picture);
@@ -27,8 +34,17 @@ public:
     QByteArray placeholderPng();
 
 private:
-    QByteArray cached(const QString &fileName, const std::function<QImage()> &render);
+    struct Entry
+    {
+        std::once_flag drawn;
+        QByteArray png;
+    };
 
-    QString m_directory;
-    QHash<QString, QByteArray> m_memory;
+    QByteArray cached(const QString &fileName, const std::function<QImage()> &render);
+    QByteArray readStored(const QByteArray &fileName) const;
+    void store(const QByteArray &fileName, const QByteArray &png) const;
+
+    int m_directory = -1; // descriptor of the revision's directory, or -1 when it cannot be used
+    std::mutex m_entriesLock;
+    QHash<QString, std::shared_ptr<Entry>> m_entries;
 };

@@ -1,60 +1,119 @@
 #include "catalog_server.h"
 
+#include "answer_headers.h"
 #include "api/catalog_router.h"
+#include "https_session.h"
 #include "server_origin.h"
+#include "tls_context.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QMetaEnum>
-#include <QSslConfiguration>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/strand.hpp>
 
-namespace {
+#include <QSslCertificate>
+#include <QSslKey>
 
-QByteArray methodName(QHttpServerRequest::Method method)
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace net = boost::asio;
+using net::ip::tcp;
+
+struct CatalogServer::Running
 {
-    const char *name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
-    return name ? QByteArray(name).toUpper() : QByteArrayLiteral("UNKNOWN");
-}
+    Running(const CatalogRouter &router, std::unique_ptr<net::ssl::context> context)
+        : tls(std::move(context))
+        , shared(router, *tls)
+    {
+    }
 
-} // namespace
+    void accept()
+    {
+        acceptor.async_accept(net::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+            if (error == net::error::operation_aborted)
+                return;
+            if (!error) {
+                // Answers go out as soon as they are written, not after the client's next ACK.
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                // Connections over the limit are still answered, once, so the client knows why.
+                const bool refused = ++shared.connections > shared.limits.maxConnections;
+                if (refused)
+                    --shared.connections;
+                serveConnection(std::move(socket), shared, refused);
+            }
+            accept();
+        });
+    }
+
+    // Destroyed from the bottom up: the threads are joined and the connections dropped with the
+    // I/O context before what they use goes away.
+    std::unique_ptr<net::ssl::context> tls;
+    SessionShared shared;
+    net::io_context io;
+    tcp::acceptor acceptor{io};
+    std::vector<std::thread> threads;
+};
 
 CatalogServer::CatalogServer(const CatalogRouter &router, const QSslConfiguration &tls, QObject *parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_router(router)
+    , m_tls(tls)
 {
-    sslSetup(tls);
+}
+
+CatalogServer::~CatalogServer()
+{
+    stop();
 }
 
 quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
 {
-    const quint16 listening = listen(address, port);
-    if (listening != 0)
-        m_origin = serverOrigin(address, listening);
+    stop();
+    QByteArray chain;
+    for (const QSslCertificate &certificate : m_tls.localCertificateChain())
+        chain += certificate.toPem();
+    auto context = makeServerTlsContext(chain, m_tls.privateKey().toPem(), m_error);
+    if (!context)
+        return 0;
+
+    auto running = std::make_unique<Running>(m_router, std::move(context));
+    running->shared.limits = m_limits;
+    running->shared.lastModified = std::time_t(m_router.lastModified().toSecsSinceEpoch());
+    running->shared.lastModifiedText = AnswerHeaders::httpDate(running->shared.lastModified);
+    running->shared.log = [this](const QString &line) { emit requestServed(line); };
+
+    boost::system::error_code error;
+    const tcp::endpoint endpoint(net::ip::make_address(address.toString().toStdString(), error), port);
+    if (!error)
+        running->acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        running->acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        running->acceptor.bind(endpoint, error);
+    if (!error)
+        running->acceptor.listen(net::socket_base::max_listen_connections, error);
+    if (error) {
+        m_error = QString::fromStdString(error.message());
+        return 0;
+    }
+    const quint16 listening = running->acceptor.local_endpoint().port();
+    running->shared.origin = m_publicOrigin.isEmpty() ? serverOrigin(address, listening) : m_publicOrigin;
+
+    running->accept();
+    const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < threadCount; ++i)
+        running->threads.emplace_back([io = &running->io] { io->run(); });
+    m_running = std::move(running);
     return listening;
 }
 
-bool CatalogServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+void CatalogServer::stop()
 {
-    const QUrl url = request.url();
-    const CatalogRequest routed = CatalogRequest::fromUrl(methodName(request.method()), url, m_origin);
-    const CatalogReply reply = m_router.route(routed);
-
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const auto status = QHttpServerResponder::StatusCode(reply.status);
-    // A 405 answer has to name the methods that are allowed.
-    if (reply.status == 405)
-        responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Allow", "GET"}}, status);
-    else
-        responder.write(reply.body, reply.contentType, status);
-
-    // Joined, not formatted: the target is client text and may hold "%1"-like sequences.
-    const QString target = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
-    emit requestServed(QString::fromLatin1(routed.method) + u' ' + target + u' ' + QString::number(reply.status) + u' '
-                       + QString::number(reply.body.size()) + QStringLiteral(" bytes"));
-    return true;
-}
-
-void CatalogServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    if (!m_running)
+        return;
+    m_running->io.stop();
+    for (std::thread &thread : m_running->threads)
+        thread.join();
+    m_running.reset();
 }

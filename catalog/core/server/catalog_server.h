@@ -1,31 +1,51 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "server_limits.h"
+
 #include <QHostAddress>
+#include <QObject>
+#include <QSslConfiguration>
+
+#include <memory>
 
 class CatalogRouter;
-class QSslConfiguration;
 
 // The HTTPS front of the catalogue: every request goes to the router, whatever its path or method.
-class CatalogServer : public QAbstractHttpServer
+// Connections are served on the server's own threads, each within ServerLimits; the router and
+// its picture store are called from those threads. The server keeps no state between requests.
+class CatalogServer : public QObject
 {
     Q_OBJECT
 
 public:
     CatalogServer(const CatalogRouter &router, const QSslConfiguration &tls, QObject *parent = nullptr);
+    // Stops serving, as stop() does.
+    ~CatalogServer() override;
 
-    // Listens on the address; port 0 picks a free one. Returns the port, or 0 on failure.
+    // Both take effect at the next start().
+    void setLimits(const ServerLimits &limits) { m_limits = limits; }
+    // "https://host[:port]" to put before the addresses in answers, for a server behind a proxy;
+    // empty: this server's own address.
+    void setPublicOrigin(const QString &origin) { m_publicOrigin = origin; }
+
+    // Listens on the address; port 0 picks a free one. Returns the port, or 0 on failure
+    // (errorString() says why).
     quint16 start(const QHostAddress &address, quint16 port);
+    // Stops listening, drops every connection and waits for the server's threads to end.
+    void stop();
+    QString errorString() const { return m_error; }
 
 signals:
-    // One short line per answered request, for the server's log.
+    // One short line per answered request, for the server's log. Emitted on the server's threads.
     void requestServed(const QString &line);
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
-
 private:
+    struct Running;
+
     const CatalogRouter &m_router;
-    QString m_origin;
+    QSslConfiguration m_tls;
+    ServerLimits m_limits;
+    QString m_publicOrigin;
+    QString m_error;
+    std::unique_ptr<Running> m_running;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+#include <memory>
+#include <shared_mutex>
+
+// An answer as it goes out, with what the caching headers need worked out once.
+struct PreparedAnswer
+{
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    QByteArray etag; // empty unless the status is 200
+    QByteArray cacheControl;
+};
+
+// Answers by request target. Every answer is a function of the target alone (the catalogue is
+// read-only and the pictures are drawn the same way every time), so they are made once and
+// shared by all threads. Bounded: when the bytes held would pass the limit, it starts over.
+class AnswerCache
+{
+public:
+    explicit AnswerCache(qsizetype maxBytes)
+        : m_maxBytes(maxBytes)
+    {
+    }
+
+    std::shared_ptr<const PreparedAnswer> find(const QByteArray &target) const;
+    void insert(const QByteArray &target, std::shared_ptr<const PreparedAnswer> answer);
+
+private:
+    mutable std::shared_mutex m_lock;
+    QHash<QByteArray, std::shared_ptr<const PreparedAnswer>> m_answers;
+    qsizetype m_bytes = 0;
+    const qsizetype m_maxBytes;
+};

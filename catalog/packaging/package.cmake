@@ -1,0 +1,16 @@
+# CPack settings of the server's package, included before CPack by the project's packaging.
+set(_catalog_packaging ${CMAKE_CURRENT_LIST_DIR})
+
+set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "tintaro-catalog")
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "web")
+set(CPACK_COMPONENT_SERVER_DESCRIPTION
+  "sample content server for Tintaro\n tintaro-catalog draws a generated catalogue of coloring pictures and books\n and serves it to the Tintaro application over HTTPS. It runs as a systemd\n service (tintaro-catalog.service) under its own user, with its settings\n in /etc/tintaro-catalog/catalog.conf.")
+# adduser creates the service's user; systemd runs it.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "systemd")
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+  "${_catalog_packaging}/conffiles;${_catalog_packaging}/postinst;${_catalog_packaging}/prerm;${_catalog_packaging}/postrm")
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# The settings file is installed to /etc, an absolute destination: stage the install with DESTDIR
+# so it lands in the package and not on the building machine.
+set(CPACK_SET_DESTDIR ON)

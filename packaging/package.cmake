@@ -10,6 +10,12 @@ set(CPACK_PACKAGE_VENDOR "The Tintaro team")
 set(CPACK_PACKAGE_CONTACT "The Tintaro team <hello@tintaro.app>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tintaro.app")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The server's settings file goes to /etc, so the packages are staged with DESTDIR, which takes
+# this prefix instead of the one above.
+set(CPACK_INSTALL_PREFIX /usr)
+# Each package's description starts with its own synopsis; CPack puts the project's summary in
+# front of it unless the summary is CPack's default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 # Debug information would make the packages several times larger and slower to build.
 set(CPACK_STRIP_FILES ON)
 
@@ -23,18 +29,12 @@ set(CPACK_DEBIAN_APP_PACKAGE_NAME tintaro)
 # The first line is the synopsis; CPack indents the rest as Debian's format wants.
 set(CPACK_DEBIAN_APP_DESCRIPTION "coloring pictures and coloring books
 Tintaro lists the line-art pictures and coloring books of a content server,
-opens a picture on a painting canvas with free-hand drawing and erasing,
-colours, stroke widths, zoom, undo and redo, keeps unfinished work as drafts
-and saves the finished picture into the picture folder. Every text exists in
-English and Vietnamese.")
+opens a picture on a painting canvas with free-hand drawing, erasing and
+filling, colours, stroke widths, zoom, undo and redo, keeps unfinished work
+as drafts and saves the finished picture into the picture folder. Every text
+exists in English and Vietnamese.")
 # Qt finds the Wayland platform in a plugin, which no linked library names.
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "qt6-wayland")
-
-set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tintaro-catalog)
-set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_SERVER_DESCRIPTION "sample content server for Tintaro
-tintaro-catalog draws its own catalogue of coloring pictures and coloring
-books and serves the content interface Tintaro reads, over HTTPS.")
 
 # The content server's own files (service, settings, manual page) bring their package settings.
 include(${CMAKE_SOURCE_DIR}/catalog/packaging/package.cmake OPTIONAL)

@@ -7,6 +7,7 @@
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/color_swatch.h"
 #include "app/modules/widgets/stroke_width_panel.h"
+#include "framework/notice_queue.h"
 #include "framework/translations.h"
 
 #include <QGuiApplication>
@@ -228,6 +229,8 @@ void TestPaintFill::fillOnAReopenedDraftStopsAtItsColours()
     NoticeSpy notices;
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    // The notice slides across the canvas on its way out; the pixels below are read without it.
+    NoticeQueue::instance().clear();
 
     PaintWidget *reopened = m_fixture->reopenDraft(5);
     QVERIFY(reopened);

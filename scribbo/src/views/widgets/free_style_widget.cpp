@@ -67,6 +67,11 @@ void FreeStyleWidget::showBrush()
         m_cursor.showBrush(std::nullopt);
         return;
     }
+    // A fill has no width: the cross-hair points at the pixel whose region a tap fills.
+    if (settings.mode() == FreeStyleMode::fill) {
+        m_cursor.showBrush(0.0);
+        return;
+    }
     // The fit and the zoom scale both axes alike.
     m_cursor.showBrush(settings.strokeWidth() * contentToView(*m_controller, size()).m11());
 }

@@ -178,13 +178,15 @@ void TestCatalogLimits::refusesConnectionsOverTheLimit()
     QCOMPARE(held.front()->read().status, 200);
     held.back()->socket().disconnectFromHost();
     held.pop_back();
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+    // Each try is a connection of its own, so the answer is awaited once: a check that tried again
+    // after a success would meet the place still taken by the successful try.
+    QVERIFY(QTest::qWaitFor([&] {
         RawClient next;
         if (!next.connectTo(server.port()))
             return false;
         next.send(getRequest(bookList));
         return next.read().status == 200;
-    }()), 30000);
+    }, 30000));
 }
 
 void TestCatalogLimits::clientsThatDoNotReadCostBoundedMemory()

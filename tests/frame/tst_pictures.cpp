@@ -22,6 +22,17 @@ QByteArray pngOf(const QSize &size, const QColor &colour)
     return filledPng(size, colour, QImage::Format_ARGB32);
 }
 
+QByteArray xpmOf(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "XPM");
+    return bytes;
+}
+
 // A PNG whose header claims size; its pixel data is one row of a 1 x 1 picture, far too little.
 QByteArray pngClaiming(const QSize &size)
 {
@@ -89,6 +100,8 @@ public:
                 return QHttpServerResponse("image/png", pngClaiming({30000, 30000}));
             if (name == QLatin1String("wide.png"))
                 return QHttpServerResponse("image/png", pngClaiming({8000, 5001}));
+            if (name == QLatin1String("red.xpm"))
+                return QHttpServerResponse("image/png", xpmOf({40, 50}, Qt::red));
             if (name == QLatin1String("noisy.png"))
                 return QHttpServerResponse("image/png", noisyPng());
             return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
@@ -158,6 +171,8 @@ private slots:
         // Refused on its header, before anything of its claimed 3.6 GB is allocated.
         QTest::newRow("30,000 x 30,000 pixel bomb") << "bomb.png" << qint64(0) << "30000 x 30000 pixels is more than 40000000";
         QTest::newRow("one row over the bound") << "wide.png" << qint64(0) << "8000 x 5001 pixels is more than 40000000";
+        // Read by Qt wherever it runs, but not a format pictures come in.
+        QTest::newRow("a format other than the picture formats") << "red.xpm" << qint64(0) << "xpm pictures are not read";
         QTest::newRow("more bytes than the cap") << "noisy.png" << qint64(4096) << "more than 4096 bytes";
     }
 

@@ -4,12 +4,23 @@
 #include <QImageReader>
 
 namespace PictureDecoder {
+bool isReadFormat(const QByteArray &format)
+{
+    static const QList<QByteArray> formats{"png", "jpeg", "gif", "webp"};
+    return formats.contains(format);
+}
+
 Decoded decode(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!format.isEmpty() && !isReadFormat(format))
+        return {{}, QStringLiteral("%1 pictures are not read").arg(QString::fromLatin1(format))};
+    QImageReader reader(&buffer, format);
+    // Only the reader of the format found above, never another one guessed after it fails.
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(allocationLimitMb);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > maxPixels)

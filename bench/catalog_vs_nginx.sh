@@ -12,9 +12,7 @@ program=${1:-$root/build/default/bin/tintaro-catalog}
 cert=${2:-$root/build/default/tests/tls/cert.pem}
 key=${3:-$root/build/default/tests/tls/key.pem}
 seconds=${4:-5}
-for tool in nginx wrk curl; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
-done
+"$root/scripts/install-deps.sh" bench
 [[ -x $program ]] || { echo "no program at $program: build tintaro-catalog first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/catalog-vs-nginx.XXXXXX)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Debian 12 packages Tintaro needs that this machine lacks.
+# With "bench", also what bench/catalog_vs_nginx.sh measures against, which the build and the tests
+# do not need.
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,6 @@ packages=(
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev libbenchmark-dev
   # the content server: HTTP on Boost.Beast and Asio, TLS with OpenSSL
   libboost1.74-dev libssl-dev
-  # bench/catalog_vs_nginx.sh: the reference server and the load tool
-  nginx-light wrk
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue
   fonts-materialdesignicons-webfont fonts-dejavu-core openssl ca-certificates
   # scripts/check-run-app.sh: a virtual X server, finding the window, taking its screenshot
@@ -20,6 +20,10 @@ packages=(
   # the installed tree and the Debian packages: icon sizes, validators, manual page, shlibdeps
   librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
 )
+if [[ "${1:-}" == bench ]]; then
+  # bench/catalog_vs_nginx.sh: the reference server, the load tool, fetching the answers served
+  packages+=(nginx-light wrk curl)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

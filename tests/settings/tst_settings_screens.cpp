@@ -8,6 +8,7 @@
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
 #include "app/routes/app_pages.h"
+#include "config/theme/app_theme.h"
 #include "framework/app_icon.h"
 #include "framework/app_shell.h"
 #include "framework/dialog_layer.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 class SettingsScreensTest : public QObject
@@ -95,6 +97,42 @@ private slots:
         const QImage shown = logo->pixmap().toImage();
         QVERIFY(!shown.isNull());
         QCOMPARE(shown, AppIcon::icon().pixmap(QSize(64, 64), about->devicePixelRatioF()).toImage());
+    }
+
+    // The card is white in both themes: its texts must be dark in both, the dark theme's light
+    // text colour included.
+    void theAboutBoxTextsAreDarkOnItsWhiteCard_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light theme") << false;
+        QTest::newRow("dark theme") << true;
+    }
+
+    void theAboutBoxTextsAreDarkOnItsWhiteCard()
+    {
+        QFETCH(bool, dark);
+        AppTheme::apply(dark ? AppTheme::darkTheme1() : AppTheme::lightTheme1());
+        const auto lightAgain = qScopeGuard([] { AppTheme::apply(AppTheme::lightTheme1()); });
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        // Read off the window as it is shown, where the theme's style sheet has polished the labels.
+        QWidget &window = m_frame->shell();
+        const QImage screen = window.grab().toImage();
+        const QList<QLabel *> texts = about->findChildren<QLabel *>();
+        int checked = 0;
+        for (QLabel *label : texts) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QImage shown = screen.copy(QRect(label->mapTo(&window, QPoint()), label->size()));
+            int darkest = 255;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    darkest = qMin(darkest, qGray(shown.pixel(x, y)));
+            }
+            QVERIFY2(darkest < 96, qPrintable(QStringLiteral("\"%1\": darkest grey %2").arg(label->text().left(30)).arg(darkest)));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
     }
 
     void theAboutBoxButtonsFollowTheLanguage_data()

@@ -17,9 +17,10 @@ DialogCard::DialogCard(QWidget *parent)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    QPalette text = palette();
-    text.setColor(QPalette::WindowText, QColor::fromRgba(0xDE000000));
-    setPalette(text);
+    // The card is white in every theme, so its texts are dark in every theme. A style sheet, not a
+    // palette: under the theme's application style sheet a palette set here does not reach the
+    // labels, which then took the dark theme's light text onto the white card.
+    setStyleSheet(QStringLiteral("QLabel { color: rgba(0, 0, 0, 222); }"));
     m_title->hide();
 
     auto *layout = new QVBoxLayout(this);

@@ -25,6 +25,7 @@
 #include <views/widgets/scribbo_widget.h>
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -189,6 +190,25 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The line art of a catalogue picture: a black ring around content (240, 300), radius 100 content
+// units, on a transparent 1080 x 1350 picture; its line is 12 picture pixels wide.
+inline QImage ringLineArt()
+{
+    QImage art(1080, 1350, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
+    QPainter painter(&art);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 12));
+    painter.drawEllipse(QPointF(540, 675), 225, 225);
+    return art;
+}
+
+// Where a content point lies in a capture or picture of the content's proportions.
+inline QPoint inPicture(const QImage &picture, QPointF content)
+{
+    return (content * picture.width() / PaintWidget::contentWidth).toPoint();
+}
 
 // The screen's mode by name ("FreeStyleMode.draw"), readable in failed comparisons.
 inline QString modeOf(PaintWidget *paint)

@@ -29,24 +29,6 @@ constexpr QRgb green = 0xFF4CAF50;
 // The capture's scale from the 480-wide content to the 1080-wide picture.
 constexpr qreal captureScale = 1080.0 / 480.0;
 
-// The line art of a catalogue picture: a black ring around the middle of a 1080 x 1350 picture
-// (content (240, 300), radius 100 content units), transparent elsewhere.
-QImage ringLineArt()
-{
-    QImage art(1080, 1350, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 12));
-    painter.drawEllipse(QPointF(540, 675), 225, 225);
-    return art;
-}
-
-QPoint inPicture(const QImage &picture, QPointF content)
-{
-    return (content * picture.width() / PaintWidget::contentWidth).toPoint();
-}
-
 QImage draftPicture(const DraftImage &draft)
 {
     return QImage::fromData(DraftPictureText::decode(draft.image.value_or(QString()))).convertToFormat(QImage::Format_ARGB32);

@@ -21,24 +21,6 @@ constexpr QRgb red = 0xFFF44336;
 constexpr QRgb green = 0xFF4CAF50;
 constexpr QRgb translucentYellow = 0x80FFEB3B;
 
-// A black ring around content (240, 300), radius 100 content units, on a transparent 1080 x 1350
-// picture; its line is 12 picture pixels wide.
-QImage ringLineArt()
-{
-    QImage art(1080, 1350, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 12));
-    painter.drawEllipse(QPointF(540, 675), 225, 225);
-    return art;
-}
-
-QPoint inPicture(const QImage &picture, QPointF content)
-{
-    return (content * picture.width() / PaintWidget::contentWidth).toPoint();
-}
-
 QRgb onScreen(PaintWidget *paint, QPointF content)
 {
     QWidget &shell = *paint->window();

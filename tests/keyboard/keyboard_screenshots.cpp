@@ -5,6 +5,7 @@
 // keyboard_screenshots <output folder>
 
 #include "catalogue_fixture.h"
+#include "keys_at_focus.h"
 
 #include "sample_catalogue_server.h"
 
@@ -27,21 +28,11 @@
 #include <QDir>
 #include <QTest>
 
+using namespace keyboard;
+
 namespace {
 
 constexpr int waitMs = 60000;
-
-void press(QWidget *window, Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
-}
-
-bool tabTo(QWidget *window, const QWidget *target)
-{
-    for (int step = 0; step < 40 && QApplication::focusWidget() != target; ++step)
-        press(window, Qt::Key_Tab);
-    return QApplication::focusWidget() == target;
-}
 
 bool open(CatalogueFixture &fixture, const QString &route)
 {

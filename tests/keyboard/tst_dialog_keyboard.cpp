@@ -3,6 +3,7 @@
 // it was. With the host's SQLite and picture folder in temporary folders, real key presses on the
 // widget holding the focus.
 #include "filled_png.h"
+#include "keys_at_focus.h"
 #include "paint_fixture.h"
 
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
@@ -23,24 +24,9 @@
 
 using namespace coloring;
 
+using namespace keyboard;
+
 namespace {
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(focused() ? focused() : window, key, modifiers);
-}
-
-bool tabTo(QWidget *window, const QWidget *target)
-{
-    for (int step = 0; step < 40 && focused() != target; ++step)
-        press(window, Qt::Key_Tab);
-    return focused() == target;
-}
 
 DialogLayer *dialogs()
 {

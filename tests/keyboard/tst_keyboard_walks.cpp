@@ -2,6 +2,7 @@
 // the real routes and screens, and every key pressed on the widget holding the focus.
 #include "catalogue_fixture.h"
 #include "frame_fixture.h"
+#include "keys_at_focus.h"
 #include "sample_catalogue_server.h"
 
 #include "app/helper/shared_preference.h"
@@ -41,29 +42,12 @@
 #include <functional>
 #include <memory>
 
+using namespace keyboard;
+
 namespace {
 
 // Loopback TLS and the sample pictures in a sanitizer build on a busy machine.
 constexpr int slowMs = 60000;
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-// A key pressed where the keyboard is: on the widget holding the focus, else on the window.
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(focused() ? focused() : window, key, modifiers);
-}
-
-// Presses Tab until target holds the focus; false after a whole round of the window without it.
-bool tabTo(QWidget *window, const QWidget *target)
-{
-    for (int step = 0; step < 40 && focused() != target; ++step)
-        press(window, Qt::Key_Tab);
-    return focused() == target;
-}
 
 } // namespace
 

@@ -62,6 +62,21 @@ bool filledAt(const QImage &image, int x, int y)
     return image.valid(x, y) && qAlpha(image.pixel(x, y)) > 0;
 }
 
+// The canvas over a closed square of the line art, its content the line art's size.
+void showClosedSquare(Canvas &canvas)
+{
+    canvas.controller->setContentSize(QSizeF(artSize));
+    canvas.controller->setFillRegions(std::make_shared<LineArtRegions>(squareWithGap(0), QRectF(QPointF(0, 0), artSize)));
+    Canvas::settle();
+}
+
+// A press and a release of the mouse at one content point.
+void tap(Canvas &canvas, QPointF content)
+{
+    canvas.press(canvas.shown(content));
+    canvas.release(canvas.shown(content));
+}
+
 } // namespace
 
 class TestScribboFill : public QObject
@@ -236,11 +251,8 @@ void TestScribboFill::maskIsCroppedAndPlacedInContent()
 void TestScribboFill::tapFillsAndUndoRedoKeepTheSameFill()
 {
     Canvas canvas(FreeStyleMode::fill);
-    canvas.controller->setContentSize(QSizeF(artSize));
-    canvas.controller->setFillRegions(std::make_shared<LineArtRegions>(squareWithGap(0), QRectF(QPointF(0, 0), artSize)));
-    Canvas::settle();
-    canvas.press(canvas.shown({ 50, 50 }));
-    canvas.release(canvas.shown({ 50, 50 }));
+    showClosedSquare(canvas);
+    tap(canvas, { 50, 50 });
     QCOMPARE(canvas.controller->value().drawables().size(), 1);
     const DrawablePtr fill = canvas.controller->value().drawables().last();
     QVERIFY(std::dynamic_pointer_cast<const FillDrawable>(fill));
@@ -260,8 +272,7 @@ void TestScribboFill::tapFillsAndUndoRedoKeepTheSameFill()
     QCOMPARE(canvas.screen(), canvas.reference());
 
     // A tap on the line adds no step.
-    canvas.press(canvas.shown({ 20.5, 50 }));
-    canvas.release(canvas.shown({ 20.5, 50 }));
+    tap(canvas, { 20.5, 50 });
     QCOMPARE(canvas.controller->value().drawables().size(), 1);
     QCOMPARE(canvas.controller->undoQueue().size(), std::size_t(1));
 }
@@ -269,26 +280,20 @@ void TestScribboFill::tapFillsAndUndoRedoKeepTheSameFill()
 void TestScribboFill::dragInFillModeFillsNothing()
 {
     Canvas canvas(FreeStyleMode::fill);
-    canvas.controller->setContentSize(QSizeF(artSize));
-    canvas.controller->setFillRegions(std::make_shared<LineArtRegions>(squareWithGap(0), QRectF(QPointF(0, 0), artSize)));
-    Canvas::settle();
+    showClosedSquare(canvas);
     canvas.drag({ canvas.shown({ 30, 30 }), canvas.shown({ 45, 45 }), canvas.shown({ 60, 60 }) });
     QVERIFY(canvas.controller->value().drawables().isEmpty());
     // Without a line art yet, a tap fills nothing either.
     canvas.controller->setFillRegions(nullptr);
-    canvas.press(canvas.shown({ 50, 50 }));
-    canvas.release(canvas.shown({ 50, 50 }));
+    tap(canvas, { 50, 50 });
     QVERIFY(canvas.controller->value().drawables().isEmpty());
 }
 
 void TestScribboFill::eraseClearsAFill()
 {
     Canvas canvas(FreeStyleMode::fill);
-    canvas.controller->setContentSize(QSizeF(artSize));
-    canvas.controller->setFillRegions(std::make_shared<LineArtRegions>(squareWithGap(0), QRectF(QPointF(0, 0), artSize)));
-    Canvas::settle();
-    canvas.press(canvas.shown({ 50, 50 }));
-    canvas.release(canvas.shown({ 50, 50 }));
+    showClosedSquare(canvas);
+    tap(canvas, { 50, 50 });
     setFreeStyleMode(*canvas.controller, FreeStyleMode::erase);
     Canvas::settle();
     canvas.drag({ canvas.shown({ 30, 50 }), canvas.shown({ 50, 50 }), canvas.shown({ 70, 50 }) });

@@ -337,7 +337,11 @@ void TestStoredFaults::aFailedSaveKeepsThePreviousPictureAndTheFile()
         QVERIFY(paint->hasUnsavedWork());
         closeDatabase();
         QCOMPARE(readFile(m_fixture->databaseFile()), fileWithFault);
-        QCOMPARE(filesBelow(QFileInfo(m_fixture->databaseFile()).path()), QStringList{QStringLiteral("draft-image-db")});
+        // No stray copy of the drafts: only the database and the companions of its write-ahead log.
+        const QStringList companions = {QStringLiteral("draft-image-db-shm"), QStringLiteral("draft-image-db-wal")};
+        QStringList files = filesBelow(QFileInfo(m_fixture->databaseFile()).path());
+        files.removeIf([&](const QString &file) { return companions.contains(file); });
+        QCOMPARE(files, QStringList{QStringLiteral("draft-image-db")});
     }
     if (fault == StoreFault::corrupt)
         return;
@@ -359,7 +363,8 @@ void TestStoredFaults::theDraftsTabKeepsWhatItShowed_data()
     QTest::addColumn<bool>("readFails");
     QTest::newRow("corrupt") << StoreFault::corrupt << true;
     QTest::newRow("read-only") << StoreFault::readOnly << false;
-    QTest::newRow("locked by another process") << StoreFault::locked << true;
+    // Readers do not wait for another program's write: the database keeps a write-ahead log.
+    QTest::newRow("locked by another process") << StoreFault::locked << false;
     QTest::newRow("disk full") << StoreFault::full << false;
 }
 

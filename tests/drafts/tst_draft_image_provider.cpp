@@ -1,5 +1,6 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/providers/draft_image_provider.h"
+#include "app/providers/painting_journal_store.h"
 #include "future_wait.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"
@@ -110,6 +111,13 @@ private slots:
     void refusesAFileThatIsNotSqlite_data();
     void refusesAFileThatIsNotSqlite();
     void failsWithoutSqliteService();
+    void migratesAVersion1Database();
+    void savesTheDocumentWithItsRow();
+    void aFailedSaveWritesNothing();
+    void aRowSavedWithoutItsDocumentMakesTheDocumentStale();
+    void aSaveCompactsOnlyItsOwnSitting_data();
+    void aSaveCompactsOnlyItsOwnSitting();
+    void theJournalKeepsItsOrderAndEnds();
 
 private:
     QString databasePath() const { return QDir(m_dir->path()).filePath(databaseName); }
@@ -154,7 +162,8 @@ void TestDraftImageProvider::createsTheDatabaseOnFirstUse()
     QCOMPARE(database->path(), databasePath());
 
     QVERIFY(FutureWait::finished(m_store.getAllDraftImages()));
-    QCOMPARE(sqliteValue(databasePath(), "PRAGMA user_version"), QStringLiteral("1"));
+    QCOMPARE(sqliteValue(databasePath(), "PRAGMA user_version"), QStringLiteral("2"));
+    QCOMPARE(sqliteValue(databasePath(), "PRAGMA journal_mode"), QStringLiteral("wal"));
     // SQLite keeps the statement's text, with its leading keywords in capitals.
     QCOMPARE(sqliteValue(databasePath(), "SELECT sql FROM sqlite_master WHERE name = 'DraftImage'"),
              QStringLiteral("CREATE TABLE DraftImage (id INTEGER PRIMARY KEY, image TEXT, created_at TEXT, updated_at TEXT)"));
@@ -358,6 +367,180 @@ void TestDraftImageProvider::failsWithoutSqliteService()
     registerService();
     QVERIFY(FutureWait::finished(m_store.insertOrUpdate(saveOf(3, "[3]", "t"))));
     QCOMPARE(idsOf(allDrafts()), QList<qint64> {3});
+}
+
+// A database as the previous release left it: its one table, made with its statement, and
+// schema version 1.
+void writeVersion1Database(const QString &path, const QList<DraftImage> &drafts)
+{
+    sqlite3 *db = nullptr;
+    QVERIFY(sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK);
+    QVERIFY(sqlite3_exec(db, "Create TABLE DraftImage (id INTEGER PRIMARY KEY, image TEXT, created_at TEXT, updated_at TEXT)",
+                         nullptr, nullptr, nullptr) == SQLITE_OK);
+    for (const DraftImage &draft : drafts) {
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT Into DraftImage (id, image, created_at, updated_at) VALUES (?,?,?,?)", -1, &insert, nullptr);
+        sqlite3_bind_int64(insert, 1, draft.id);
+        const QByteArray image = draft.image->toUtf8(), created = draft.createTime->toUtf8(), updated = draft.updateTime->toUtf8();
+        sqlite3_bind_text(insert, 2, image.constData(), int(image.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, created.constData(), int(created.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, updated.constData(), int(updated.size()), SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+    }
+    QVERIFY(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) == SQLITE_OK);
+    sqlite3_close(db);
+}
+
+DraftSave documentSave(qint64 id, const QByteArray &png, const QByteArray &document)
+{
+    return DraftSave {id, QtFuture::makeReadyFuture(png), QtFuture::makeReadyFuture(document),
+                      QtFuture::makeReadyFuture(QByteArray("line art")), QStringLiteral("https://example.test/%1.png").arg(id)};
+}
+
+void TestDraftImageProvider::migratesAVersion1Database()
+{
+    const QList<DraftImage> drafts = {
+        {3, DraftPictureText::encode(pngOf(QSize(8, 8), 0xff102030)), "2024-05-01 10:00:00.000", ""},
+        {9, DraftPictureText::encode(pngOf(QSize(5, 7), 0x80405060)), "2024-05-02 10:00:00.000", "2024-05-03 11:00:00.000"},
+    };
+    writeVersion1Database(databasePath(), drafts);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(allDrafts(), drafts);
+    QCOMPARE(sqliteValue(databasePath(), "PRAGMA user_version"), QStringLiteral("2"));
+    auto opening = m_store.readDraftForOpening(9);
+    QVERIFY(FutureWait::finished(opening));
+    QVERIFY(opening.result().exists);
+    QCOMPARE(opening.result().image, drafts.at(1).image);
+    QVERIFY(opening.result().document.isEmpty());
+
+    // The migrated file takes documents, and reopens as version 2 without migrating again.
+    QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(3, pngOf(QSize(4, 4), 0xff00ff00), "doc"))));
+    cleanup();
+    registerService();
+    auto reopened = m_store.readDraftForOpening(3);
+    QVERIFY(FutureWait::finished(reopened));
+    QCOMPARE(reopened.result().document, QByteArray("doc"));
+    QCOMPARE(allDrafts().size(), 2);
+}
+
+void TestDraftImageProvider::savesTheDocumentWithItsRow()
+{
+    const QByteArray png = pngOf(QSize(6, 6), 0xff112233);
+    QSignalSpy changed(&m_store, &DraftImageProvider::draftsChanged);
+    auto saved = m_store.saveDraft(documentSave(12, png, "first document"));
+    QVERIFY(FutureWait::finished(saved));
+    QCOMPARE(FutureWait::failure(saved), QString());
+    QTRY_COMPARE(changed.size(), 1);
+    QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(12, png, "second document"))));
+
+    auto opening = m_store.readDraftForOpening(12);
+    QVERIFY(FutureWait::finished(opening));
+    QCOMPARE(opening.result().document, QByteArray("second document"));
+    QCOMPARE(opening.result().lineArt, QByteArray("line art"));
+    QCOMPARE(opening.result().lineArtUrl, QStringLiteral("https://example.test/12.png"));
+    QCOMPARE(DraftPictureText::decode(*opening.result().image), png);
+
+    QVERIFY(FutureWait::finished(m_store.deleteDraftImage(12)));
+    QCOMPARE(sqliteValue(databasePath(), "SELECT count(*) FROM DraftDocument"), QStringLiteral("0"));
+    auto gone = m_store.readDraftForOpening(12);
+    QVERIFY(FutureWait::finished(gone));
+    QVERIFY(!gone.result().exists);
+}
+
+void TestDraftImageProvider::aFailedSaveWritesNothing()
+{
+    QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(4, pngOf(QSize(3, 3), 0xff000000), "kept"))));
+    DraftSave failing = documentSave(4, QByteArray(), "lost");
+    auto failed = m_store.saveDraft(failing);
+    QVERIFY(FutureWait::finished(failed));
+    QVERIFY(FutureWait::failedWith<DraftSaveError>(failed));
+
+    auto opening = m_store.readDraftForOpening(4);
+    QVERIFY(FutureWait::finished(opening));
+    QCOMPARE(opening.result().document, QByteArray("kept"));
+}
+
+void TestDraftImageProvider::aRowSavedWithoutItsDocumentMakesTheDocumentStale()
+{
+    QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(8, pngOf(QSize(3, 3), 0xff000000), "old painting"))));
+    // A program that knows only the row saves over it.
+    QVERIFY(FutureWait::finished(m_store.insertOrUpdate(saveOf(8, "[1,2]", "2099-01-01 00:00:00.000"))));
+
+    auto opening = m_store.readDraftForOpening(8);
+    QVERIFY(FutureWait::finished(opening));
+    QVERIFY(opening.result().staleDocument);
+    QVERIFY(opening.result().document.isEmpty());
+    QCOMPARE(opening.result().image, std::optional<QString>("[1,2]"));
+}
+
+void TestDraftImageProvider::aSaveCompactsOnlyItsOwnSitting_data()
+{
+    QTest::addColumn<qint64>("sittingPicture");
+    QTest::addColumn<int>("entriesLeft");
+    QTest::addColumn<QByteArray>("base");
+    QTest::newRow("the saved picture's") << qint64(5) << 0 << QByteArray("saved");
+    QTest::newRow("another picture's") << qint64(6) << 2 << QByteArray("base");
+}
+
+void TestDraftImageProvider::aSaveCompactsOnlyItsOwnSitting()
+{
+    QFETCH(qint64, sittingPicture);
+    QFETCH(int, entriesLeft);
+    QFETCH(QByteArray, base);
+
+    PaintingJournalStore::Sitting sitting;
+    sitting.pictureId = sittingPicture;
+    sitting.unsaved = true;
+    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray("base")));
+    PaintingJournalStore::append([] { return QByteArray("one"); });
+    PaintingJournalStore::append([] { return QByteArray("two"); });
+    QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(5, pngOf(QSize(3, 3), 0xff000000), "saved"))));
+    // Written after the save was issued: stays in the journal.
+    PaintingJournalStore::append([] { return QByteArray("three"); });
+
+    auto recovered = PaintingJournalStore::read();
+    QVERIFY(FutureWait::finished(recovered));
+    QVERIFY(recovered.result().has_value());
+    QCOMPARE(recovered.result()->sitting.base, base);
+    QCOMPARE(recovered.result()->entries.size(), entriesLeft + 1);
+    QCOMPARE(recovered.result()->entries.last(), QByteArray("three"));
+    QCOMPARE(recovered.result()->sitting.unsaved, entriesLeft != 0);
+}
+
+void TestDraftImageProvider::theJournalKeepsItsOrderAndEnds()
+{
+    PaintingJournalStore::Sitting sitting;
+    sitting.pictureId = 21;
+    sitting.lineArtUrl = QStringLiteral("https://example.test/21.png");
+    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray()));
+    auto empty = PaintingJournalStore::read();
+    QVERIFY(FutureWait::finished(empty));
+    QVERIFY2(!empty.result().has_value(), "a sitting with nothing in it is not worth recovering");
+
+    QList<QByteArray> written;
+    for (int i = 0; i < 50; ++i) {
+        written.append(QByteArray::number(i));
+        PaintingJournalStore::append([i] { return QByteArray::number(i); });
+    }
+    auto recovered = PaintingJournalStore::read();
+    QVERIFY(FutureWait::finished(recovered));
+    QCOMPARE(recovered.result()->entries, written);
+    QCOMPARE(recovered.result()->sitting.lineArtUrl, sitting.lineArtUrl);
+    QCOMPARE(recovered.result()->sitting.pictureId, 21);
+
+    // Ending another picture's sitting keeps this one; ending its own drops it and its journal.
+    PaintingJournalStore::end(22);
+    auto kept = PaintingJournalStore::read();
+    QVERIFY(FutureWait::finished(kept));
+    QVERIFY(kept.result().has_value());
+    PaintingJournalStore::end(21);
+    auto ended = PaintingJournalStore::read();
+    QVERIFY(FutureWait::finished(ended));
+    QVERIFY(!ended.result().has_value());
+    QCOMPARE(sqliteValue(databasePath(), "SELECT count(*) FROM DraftJournal"), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestDraftImageProvider)

@@ -35,6 +35,9 @@ private slots:
     void samePathGivesSameConnection();
     void createsOnlyNewFiles();
     void failedCreationIsRetried();
+    void upgradesOlderFilesOnce_data();
+    void upgradesOlderFilesOnce();
+    void refusesASymbolicLink();
     void bindsAndReadsEveryType_data();
     void bindsAndReadsEveryType();
     void transactionRollsBackOnFailure();
@@ -121,6 +124,63 @@ void TestHostSqliteService::failedCreationIsRetried()
     QCOMPARE(FutureWait::failure(retried), QString());
     QCOMPARE(attempts, 2);
     QCOMPARE(userVersion(pathOf("retry.db")), 1);
+}
+
+void TestHostSqliteService::upgradesOlderFilesOnce_data()
+{
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("upgrade succeeds") << false;
+    QTest::newRow("upgrade fails and leaves the file as it was") << true;
+}
+
+void TestHostSqliteService::upgradesOlderFilesOnce()
+{
+    QFETCH(bool, failing);
+    {
+        HostSqliteService service(m_dir->path());
+        const auto db = service.openDatabase(pathOf("u.db"), 1, createTable);
+        QVERIFY(FutureWait::finished(db->insert("INSERT INTO t (v) VALUES (?)", {"from version 1"})));
+    }
+    QList<std::pair<int, int>> upgrades;
+    const auto upgrade = [&](SqliteExecutor &db, int from, int to) {
+        upgrades.append({from, to});
+        db.execute("ALTER TABLE t ADD COLUMN w");
+        if (failing)
+            db.execute("INSERT INTO missing VALUES (1)");
+    };
+    HostSqliteService service(m_dir->path());
+    const auto db = service.openDatabase(pathOf("u.db"), 2, createTable, upgrade);
+    auto rows = db->queryTable("t");
+    QVERIFY(FutureWait::finished(rows));
+    QCOMPARE(upgrades, (QList<std::pair<int, int>>{{1, 2}}));
+    if (failing) {
+        QVERIFY(FutureWait::failure(rows).contains("no such table: missing"));
+        QCOMPARE(userVersion(pathOf("u.db")), 1);
+        return;
+    }
+    QCOMPARE(rows.result().size(), 1);
+    QCOMPARE(rows.result().first().value("v"), QVariant("from version 1"));
+    QVERIFY(rows.result().first().contains("w"));
+    QCOMPARE(userVersion(pathOf("u.db")), 2);
+
+    // Reopened at the same version, nothing is upgraded again.
+    HostSqliteService reopened(m_dir->path());
+    auto again = reopened.openDatabase(pathOf("u.db"), 2, createTable, upgrade)->queryTable("t");
+    QVERIFY(FutureWait::finished(again));
+    QCOMPARE(upgrades.size(), 1);
+}
+
+void TestHostSqliteService::refusesASymbolicLink()
+{
+    {
+        HostSqliteService service(m_dir->path());
+        QVERIFY(FutureWait::finished(service.openDatabase(pathOf("real.db"), 1, createTable)->queryTable("t")));
+    }
+    QVERIFY(QFile::link(pathOf("real.db"), pathOf("link.db")));
+    HostSqliteService service(m_dir->path());
+    auto rows = service.openDatabase(pathOf("link.db"), 1, createTable)->queryTable("t");
+    QVERIFY(FutureWait::finished(rows));
+    QVERIFY(FutureWait::failedWith<SqliteError>(rows));
 }
 
 void TestHostSqliteService::bindsAndReadsEveryType_data()

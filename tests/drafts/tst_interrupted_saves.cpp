@@ -22,7 +22,7 @@ const QString databaseName = QStringLiteral("draft-image-db");
 constexpr qint64 draftId = 7;
 
 // Where a kill lands in the helper's loop of saves.
-enum class KillPoint { asASaveStarts, asTheWriteStarts, whileTheFileChanges, betweenSaves };
+enum class KillPoint { asASaveStarts, asTheWriteStarts, whileTheLogGrows, betweenSaves };
 
 // The helper program and what it has said so far.
 class Helper
@@ -97,8 +97,8 @@ private:
     QStringList m_lines;
 };
 
-// PRAGMA integrity_check of the file, through a connection of its own that may roll back a
-// journal an interrupted write left.
+// PRAGMA integrity_check of the file, through a connection of its own that reads what an
+// interrupted write left in the write-ahead log.
 QString integrity(const QString &path)
 {
     sqlite3 *db = nullptr;
@@ -114,9 +114,6 @@ QString integrity(const QString &path)
     sqlite3_close(db);
     return result;
 }
-
-// The first bytes of a journal that SQLite plays back.
-const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
 
 QByteArray readFile(const QString &path)
 {
@@ -155,7 +152,8 @@ private slots:
 
 private:
     QString databasePath() const { return QDir(m_dir->path()).filePath(databaseName); }
-    QString journalPath() const { return databasePath() + QStringLiteral("-journal"); }
+    // The write-ahead log, which a save appends to before the database file itself changes.
+    QString logPath() const { return databasePath() + QStringLiteral("-wal"); }
     // The drafts as the application reads them on its next start.
     QList<DraftImage> draftsOnTheNextStart();
 
@@ -192,14 +190,13 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture_data
     QTest::addColumn<KillPoint>("point");
     QTest::newRow("as a save starts") << KillPoint::asASaveStarts;
     QTest::newRow("as its write starts") << KillPoint::asTheWriteStarts;
-    QTest::newRow("while the file changes") << KillPoint::whileTheFileChanges;
+    QTest::newRow("while the log grows") << KillPoint::whileTheLogGrows;
     QTest::newRow("between two saves") << KillPoint::betweenSaves;
 }
 
 // Three runs of the helper on one database, each killed at the same point of a later save. The
-// points in the write are found through the journal: it appears as the write starts, and holds
-// SQLite's magic number from the moment the database file itself is being changed until the
-// write is done.
+// points in the write are found through the write-ahead log: it changes as the write starts, and
+// grows while the picture's pages are appended to it.
 void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
 {
     QFETCH(KillPoint, point);
@@ -208,24 +205,27 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
         Helper helper({QStringLiteral("save-loop"), m_dir->path(), QString::number(draftId)});
         QFileSystemWatcher watcher({m_dir->path()});
         bool killedInWrite = false;
+        int changesSeen = 0;
         const auto killInWrite = [&] {
-            const bool inWrite = point == KillPoint::asTheWriteStarts || point == KillPoint::whileTheFileChanges;
-            if (!inWrite || killedInWrite || helper.last(QStringLiteral("saved")) < 1)
+            if (QFile::exists(logPath()) && watcher.files().isEmpty())
+                watcher.addPath(logPath());
+            const bool inWrite = point == KillPoint::asTheWriteStarts || point == KillPoint::whileTheLogGrows;
+            if (!inWrite || killedInWrite || helper.last(QStringLiteral("saved")) < 1 || !QFile::exists(logPath()))
                 return;
-            const bool atPoint = point == KillPoint::asTheWriteStarts ? QFile::exists(journalPath())
-                                                                      : readFile(journalPath()).startsWith(journalMagic);
-            if (atPoint) {
+            // The first change of the log after a save is the next write starting; the ones after it
+            // are its pages going in.
+            if (++changesSeen == (point == KillPoint::asTheWriteStarts ? 1 : 2)) {
                 helper.killNow();
                 killedInWrite = true;
-            } else if (QFile::exists(journalPath()) && watcher.files().isEmpty()) {
-                watcher.addPath(journalPath());
             }
         };
         QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &watcher, killInWrite);
         QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &watcher, [&] {
             killInWrite();
-            // A journal deleted and made anew is watched anew.
+            // A log deleted and made anew is watched anew.
             watcher.removePaths(watcher.files());
+            if (QFile::exists(logPath()))
+                watcher.addPath(logPath());
         });
         helper.start();
         switch (point) {
@@ -234,7 +234,7 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
             helper.killNow();
             break;
         case KillPoint::asTheWriteStarts:
-        case KillPoint::whileTheFileChanges:
+        case KillPoint::whileTheLogGrows:
             (void)QTest::qWaitFor([&] { return killedInWrite || helper.process().state() == QProcess::NotRunning; }, 60000);
             QVERIFY2(killedInWrite, "the helper ended without being killed in a write");
             break;
@@ -247,9 +247,7 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
         const int saved = helper.last(QStringLiteral("saved"));
         const int saving = helper.last(QStringLiteral("saving"));
         // The kill may land just after the write ended; such a run does not count for this point.
-        const QByteArray journal = readFile(journalPath());
-        if ((point == KillPoint::asTheWriteStarts && journal.isEmpty())
-            || (point == KillPoint::whileTheFileChanges && !journal.startsWith(journalMagic)))
+        if (saved == saving)
             continue;
 
         const QList<DraftImage> drafts = draftsOnTheNextStart();
@@ -258,12 +256,7 @@ void TestInterruptedSaves::killedDuringASaveKeepsThePreviousOrTheNewPicture()
         const int kept = loopPictureOf(drafts.first());
         QVERIFY2(kept == saved % LoopPictures::count || kept == saving % LoopPictures::count,
                  qPrintable(QStringLiteral("picture %1 after saved %2, saving %3").arg(kept).arg(saved).arg(saving)));
-        // A write killed while it changed the file is rolled back to the previous picture.
-        if (point == KillPoint::whileTheFileChanges)
-            QCOMPARE(kept, saved % LoopPictures::count);
         QCOMPARE(integrity(databasePath()), QStringLiteral("ok"));
-        // Nothing is left to play back: the journal is gone, or was never made valid.
-        QVERIFY(!readFile(journalPath()).startsWith(journalMagic));
         ++runs;
     }
     QCOMPARE(runs, 3);

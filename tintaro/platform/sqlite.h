@@ -83,6 +83,10 @@ public:
     // Runs on the database thread when the file is new, inside the transaction that then marks
     // the file with its schema version.
     using CreateCallback = std::function<void(SqliteExecutor &database, int version)>;
+    // Runs on the database thread when the file holds an older schema version, inside the
+    // transaction that then marks the file with the new version; a failure leaves the file as it
+    // was.
+    using UpgradeCallback = std::function<void(SqliteExecutor &database, int oldVersion, int newVersion)>;
 
     using QObject::QObject;
 
@@ -91,9 +95,11 @@ public:
 
     // The database at path with the given schema version. The file is opened by the first
     // operation; when that fails, the operation fails and the next one tries again. Opening the
-    // same path again while a handle to it is alive gives the same connection.
+    // same path again while a handle to it is alive gives the same connection. A file of a newer
+    // version is used as it is: later versions only add to the schema.
     virtual std::shared_ptr<SqliteDatabase> openDatabase(const QString &path, int version,
-                                                         CreateCallback onCreate) = 0;
+                                                         CreateCallback onCreate,
+                                                         UpgradeCallback onUpgrade = {}) = 0;
 };
 
 namespace Services {

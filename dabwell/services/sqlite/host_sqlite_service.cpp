@@ -34,14 +34,15 @@ QString HostSqliteService::defaultDatabaseDirectory() const
 }
 
 std::shared_ptr<SqliteDatabase> HostSqliteService::openDatabase(const QString &path, int version,
-                                                                CreateCallback onCreate)
+                                                                CreateCallback onCreate,
+                                                                UpgradeCallback onUpgrade)
 {
     const QString key = fileKey(path);
     const QMutexLocker locker(&m_mutex);
     if (auto open = m_connections.value(key).lock())
         return open;
     m_connections.removeIf([](const auto &entry) { return entry.value().expired(); });
-    auto connection = std::make_shared<SqliteConnection>(path, version, std::move(onCreate));
+    auto connection = std::make_shared<SqliteConnection>(path, version, std::move(onCreate), std::move(onUpgrade));
     m_connections.insert(key, connection);
     return connection;
 }

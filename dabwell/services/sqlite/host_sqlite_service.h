@@ -20,7 +20,8 @@ public:
 
     QString defaultDatabaseDirectory() const override;
     std::shared_ptr<SqliteDatabase> openDatabase(const QString &path, int version,
-                                                 CreateCallback onCreate) override;
+                                                 CreateCallback onCreate,
+                                                 UpgradeCallback onUpgrade = {}) override;
 
 private:
     const QString m_databaseDirectory;

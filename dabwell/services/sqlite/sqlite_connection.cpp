@@ -4,10 +4,12 @@
 
 #include <QPromise>
 
-SqliteConnection::SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate)
+SqliteConnection::SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
+                                   SqliteService::UpgradeCallback onUpgrade)
     : m_path(path)
     , m_version(version)
     , m_onCreate(std::move(onCreate))
+    , m_onUpgrade(std::move(onUpgrade))
 {
     m_thread.setMaxThreadCount(1);
     m_thread.setExpiryTimeout(-1);
@@ -49,7 +51,7 @@ QFuture<T> SqliteConnection::schedule(std::function<T(SqliteSession &)> work)
 SqliteSession &SqliteConnection::session()
 {
     if (!m_session)
-        m_session = SqliteSession::open(m_path, m_version, m_onCreate);
+        m_session = SqliteSession::open(m_path, m_version, m_onCreate, m_onUpgrade);
     return *m_session;
 }
 

@@ -12,7 +12,8 @@ class SqliteSession;
 class SqliteConnection final : public SqliteDatabase
 {
 public:
-    SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate);
+    SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
+                     SqliteService::UpgradeCallback onUpgrade = {});
     // Finishes the operations already queued, then closes the file.
     ~SqliteConnection() override;
 
@@ -35,6 +36,7 @@ private:
     const QString m_path;
     const int m_version;
     const SqliteService::CreateCallback m_onCreate;
+    const SqliteService::UpgradeCallback m_onUpgrade;
     std::unique_ptr<SqliteSession> m_session;
     // A pool of one thread that never expires: the database thread.
     QThreadPool m_thread;

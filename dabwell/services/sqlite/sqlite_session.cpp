@@ -8,16 +8,27 @@
 #include <sqlite3.h>
 
 namespace {
+// Long enough to ride out another connection's write, short enough that a user waits on an error
+// rather than on a program that seems stuck.
+constexpr int busyTimeoutMs = 5000;
+
 QString quotedIdentifier(const QString &name)
 {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
+
+void setVersion(SqliteExecutor &db, int version)
+{
+    // PRAGMA takes no bound parameters; version is a number from the program itself.
+    db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
 } // namespace
 
 std::unique_ptr<SqliteSession> SqliteSession::open(const QString &path, int version,
-                                                   const SqliteService::CreateCallback &onCreate)
+                                                   const SqliteService::CreateCallback &onCreate,
+                                                   const SqliteService::UpgradeCallback &onUpgrade)
 {
     if (path.isEmpty())
         throw SqliteError(QStringLiteral("No database path given"), SQLITE_CANTOPEN);
@@ -25,7 +36,7 @@ std::unique_ptr<SqliteSession> SqliteSession::open(const QString &path, int vers
 
     sqlite3 *db = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::unique_ptr<SqliteSession> session(new SqliteSession(db));
     if (code != SQLITE_OK) {
         throw SqliteError(QStringLiteral("Cannot open database %1: %2")
@@ -33,18 +44,22 @@ std::unique_ptr<SqliteSession> SqliteSession::open(const QString &path, int vers
                           code);
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
 
     // Reading the version is the first access to the file's header: a file that is not a
     // database fails here, before anything could be written to it.
     int current = 0;
     try {
         current = session->schemaVersion();
+        session->configure();
     } catch (const SqliteError &error) {
         throw SqliteError(QStringLiteral("Cannot open database %1: %2").arg(path, error.message()),
                           error.code());
     }
     if (current == 0)
         session->create(version, onCreate);
+    else if (current < version)
+        session->upgrade(current, version, onUpgrade);
     return session;
 }
 
@@ -64,13 +79,30 @@ int SqliteSession::schemaVersion()
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("user_version")).toInt();
 }
 
+void SqliteSession::configure()
+{
+    execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    // journal_mode answers with the mode it set, so it is read like a query.
+    query(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+    // With a write-ahead log, FULL syncs the log at every commit: a commit survives a power cut.
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
 void SqliteSession::create(int version, const SqliteService::CreateCallback &onCreate)
 {
     transaction([&](SqliteExecutor &db) {
         if (onCreate)
             onCreate(db, version);
-        // PRAGMA takes no bound parameters; version is a number from the program itself.
-        db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        setVersion(db, version);
+    });
+}
+
+void SqliteSession::upgrade(int from, int to, const SqliteService::UpgradeCallback &onUpgrade)
+{
+    transaction([&](SqliteExecutor &db) {
+        if (onUpgrade)
+            onUpgrade(db, from, to);
+        setVersion(db, to);
     });
 }
 

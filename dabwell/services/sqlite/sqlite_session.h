@@ -11,10 +11,14 @@ class SqliteSession final : public SqliteExecutor
 {
 public:
     // Opens the file at path, creating it (and its directory) when missing. A new file (schema
-    // version 0) gets onCreate and then version, in one transaction. A file that is not an SQLite
-    // database is refused without being written to. Throws SqliteError.
+    // version 0) gets onCreate and then version, in one transaction; a file of an older version
+    // gets onUpgrade and then version, likewise. A file that is not an SQLite database, or a path
+    // that is a symbolic link, is refused without being written to. The connection writes ahead
+    // (WAL), syncs every commit, waits a few seconds for another connection's lock and never runs
+    // functions that the schema itself names. Throws SqliteError.
     static std::unique_ptr<SqliteSession> open(const QString &path, int version,
-                                               const SqliteService::CreateCallback &onCreate);
+                                               const SqliteService::CreateCallback &onCreate,
+                                               const SqliteService::UpgradeCallback &onUpgrade = {});
 
     void execute(const QString &sql, const QVariantList &arguments = {}) override;
     qint64 insert(const QString &sql, const QVariantList &arguments) override;
@@ -36,6 +40,8 @@ private:
 
     int schemaVersion();
     void create(int version, const SqliteService::CreateCallback &onCreate);
+    void upgrade(int from, int to, const SqliteService::UpgradeCallback &onUpgrade);
+    void configure();
 
     std::unique_ptr<sqlite3, Closer> m_db;
 };

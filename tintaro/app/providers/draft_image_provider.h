@@ -8,9 +8,44 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 class SqliteDatabase;
 class SqliteExecutor;
+
+// A save that found nothing to store.
+class DraftSaveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What opening a picture needs to know of its draft.
+struct DraftOpening
+{
+    bool exists = false;
+    // The draft picture text.
+    std::optional<QString> image;
+    // The painting document and its line art, when the draft has a document written with its
+    // row as it is now; empty otherwise.
+    QByteArray document;
+    QByteArray lineArt;
+    QString lineArtUrl;
+    // A document that the row has been saved over since (by a program that keeps no documents).
+    bool staleDocument = false;
+};
+
+// One save of a painting as the draft of picture id: the flattened picture (PNG), the painting's
+// document and the line art (PNG) with the address it came from, each possibly still being made.
+struct DraftSave
+{
+    qint64 id = 0;
+    QFuture<QByteArray> png;
+    QFuture<QByteArray> document;
+    QFuture<QByteArray> lineArtPng;
+    QString lineArtUrl;
+};
 
 // The draft store: the table DraftImage of the database "draft-image-db". Every operation
 // completes once the database has carried out its statement and fails with the database's
@@ -39,7 +74,15 @@ public:
     // Updates the draft's row, or inserts it (created now, never updated) when there is none.
     // One transaction, so overlapping saves of a new picture keep the later one.
     QFuture<void> insertOrUpdate(const DraftImage &draft);
+    // Deletes the draft's row and its document.
     QFuture<void> deleteDraftImage(qint64 id);
+
+    // The draft of picture id as opening it needs it, read in one transaction.
+    QFuture<DraftOpening> readDraftForOpening(qint64 id);
+    // Writes the row, the document and the line art in one transaction, and makes the saved
+    // painting the base of the painting under way of that picture, whose journal it empties.
+    // Fails with DraftSaveError when the picture is empty (its canvas was never shown).
+    QFuture<void> saveDraft(const DraftSave &save);
 
     // Saves PNG bytes as the draft of picture id, changed now. The bytes are turned into draft
     // picture text on a worker thread; the write keeps its place in the statement order.
@@ -61,4 +104,5 @@ private:
     QFuture<T> announced(const QFuture<T> &write);
 
     static void _createDB(SqliteExecutor &db, int version);
+    static void _upgradeDB(SqliteExecutor &db, int oldVersion, int newVersion);
 };

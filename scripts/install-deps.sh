@@ -10,7 +10,7 @@ packages=(
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes (-fsanitize=fuzzer)
   clang libclang-rt-14-dev
   # Qt 6 and the libraries the code links
-  qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev libbenchmark-dev
+  qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev zlib1g-dev libbenchmark-dev
   # the content server: HTTP on Boost.Beast and Asio, TLS with OpenSSL
   libboost1.74-dev libssl-dev
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue

@@ -5,6 +5,8 @@
 #include "controllers/actions/grouped_action.h"
 #include "controllers/actions/merge_drawables_action.h"
 #include "controllers/actions/replace_drawable_action.h"
+#include "controllers/document/painting_document.h"
+#include "controllers/document/painting_journal.h"
 #include "controllers/drawables/background/image_background_drawable.h"
 #include "controllers/drawables/detached_copy.h"
 #include "controllers/drawables/fill_drawable.h"

@@ -355,8 +355,10 @@ void TestCanvas::strokeWhileZoomedLandsInContentCoordinates()
     const auto stroke = pathAt(*canvas.controller, 0);
     const QPointF expectedStart = (QPointF(60, 80) - translation) / scale;
     const QPointF expectedEnd = (QPointF(140, 120) - translation) / scale;
-    QVERIFY(QLineF(stroke->points().first(), expectedStart).length() < 1e-9);
-    QVERIFY(QLineF(stroke->points().last(), expectedEnd).length() < 1e-9);
+    // Points are kept on their grid of 1/256 content pixel.
+    const qreal snap = std::sqrt(2.0) / 2 / PointList::steps;
+    QVERIFY(QLineF(stroke->points().first(), expectedStart).length() <= snap);
+    QVERIFY(QLineF(stroke->points().last(), expectedEnd).length() <= snap);
 
     // Zoomed out again, the stroke lies under the same part of the picture.
     canvas.zoom(focus, -10);

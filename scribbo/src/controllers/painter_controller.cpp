@@ -98,11 +98,23 @@ void PainterController::groupDrawables()
     });
 }
 
+void PainterController::performAction(const ActionPtr &action)
+{
+    if (!action)
+        throw std::invalid_argument("A null action cannot be performed.");
+    announcingAfter([&] {
+        action->performAny(*this);
+        _addAction(action, true);
+    });
+}
+
 void PainterController::_addAction(const ActionPtr &action, bool newAction)
 {
     m_undoQueue.push_back(action);
     if (!newAction)
         _mergeAction();
+    while (m_undoQueue.size() > maxUndoActions)
+        m_undoQueue.pop_front();
     m_redoQueue.clear();
 }
 
@@ -119,8 +131,20 @@ void PainterController::_mergeAction()
 
 void PainterController::undo()
 {
+    if (stepBack())
+        emit actionFinished();
+}
+
+void PainterController::redo()
+{
+    if (stepForward())
+        emit actionFinished();
+}
+
+bool PainterController::stepBack()
+{
     if (m_undoQueue.empty())
-        return;
+        return false;
     // The action changes queues before it changes the value, so listeners already see the new
     // canUndo and canRedo.
     const ActionPtr action = m_undoQueue.back();
@@ -133,12 +157,13 @@ void PainterController::undo()
         m_undoQueue.push_back(action);
         throw;
     }
+    return true;
 }
 
-void PainterController::redo()
+bool PainterController::stepForward()
 {
     if (m_redoQueue.empty())
-        return;
+        return false;
     const ActionPtr action = m_redoQueue.back();
     m_redoQueue.pop_back();
     m_undoQueue.push_back(action);
@@ -149,6 +174,30 @@ void PainterController::redo()
         m_redoQueue.push_back(action);
         throw;
     }
+    return true;
+}
+
+void PainterController::restoreHistory(DrawableList drawables, std::deque<ActionPtr> undoQueue,
+                                       std::deque<ActionPtr> redoQueue)
+{
+    for (const ActionPtr &action : undoQueue) {
+        if (!action || !action->isPerformed())
+            throw std::invalid_argument("Every action of a restored undo queue must be performed.");
+    }
+    for (const ActionPtr &action : redoQueue) {
+        if (!action || action->isPerformed())
+            throw std::invalid_argument("No action of a restored redo queue may be performed.");
+    }
+    while (undoQueue.size() > maxUndoActions)
+        undoQueue.pop_front();
+    m_undoQueue = std::move(undoQueue);
+    m_redoQueue = std::move(redoQueue);
+    // Announced even when the drawables are the same, since canUndo and canRedo may have changed.
+    m_value = m_value.copyWith(PainterControllerValue::Changes().withDrawables(std::move(drawables)));
+    if (m_holdingNotifications)
+        m_changedWhileHeld = true;
+    else
+        emit valueChanged();
 }
 
 void PainterController::setBackground(const BackgroundDrawablePtr &background)

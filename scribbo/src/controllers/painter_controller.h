@@ -31,11 +31,16 @@ public:
 // valueChanged is emitted synchronously, to receivers in the order they connected, whenever the
 // value is replaced by an unequal one. An operation that records an action announces its change
 // once the action is recorded, so receivers already see the new canUndo and canRedo.
+//
+// The undo queue keeps at most maxUndoActions steps: recording one more forgets the oldest, whose
+// drawables stay painted as part of the painting's base, no longer undoable.
 class PainterController : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr std::size_t maxUndoActions = 20000;
+
     static std::unique_ptr<PainterController> fromValue(const PainterControllerValue &value);
 
     // The controller of the nearest PainterControllerWidget among widget and its ancestors.
@@ -47,7 +52,10 @@ public:
     void addDrawables(const DrawableList &drawables, bool newAction = true);
     bool replaceDrawable(const DrawablePtr &oldDrawable, const DrawablePtr &newDrawable);
     void groupDrawables();
+    // Performs action, which must not be performed yet, and records it as a new step.
+    void performAction(const ActionPtr &action);
 
+    // Both emit actionFinished when there was a step to take.
     void undo();
     void redo();
     bool canUndo() const { return !m_undoQueue.empty(); }
@@ -79,16 +87,30 @@ public:
     const std::deque<ActionPtr> &undoQueue() const { return m_undoQueue; }
     const std::deque<ActionPtr> &redoQueue() const { return m_redoQueue; }
 
+    // Replaces the drawables and both queues at once, as a stored painting comes back: not an
+    // action, and valueChanged is emitted once. The undo queue's actions must be performed and the
+    // redo queue's not; beyond maxUndoActions the oldest steps are forgotten. Settings, background,
+    // selection, zoom and content size stay as they are.
+    void restoreHistory(DrawableList drawables, std::deque<ActionPtr> undoQueue, std::deque<ActionPtr> redoQueue);
+
 signals:
     void valueChanged();
+    // A step the user took is complete: a stroke ended, a tap filled a region, or an undo or a redo
+    // changed the painting. Never emitted while a stroke is still growing.
+    void actionFinished();
     // The event channel; events sent while nothing is connected are dropped.
     void painterEvent(const scribbo::PainterEventPtr &event);
     void zoomTransformChanged();
     void contentSizeChanged();
 
 private:
+    friend class PaintingJournal;
+
     explicit PainterController(const PainterControllerValue &value);
 
+    // undo and redo without announcing a finished step: what replaying a journal takes.
+    bool stepBack();
+    bool stepForward();
     void _addAction(const ActionPtr &action, bool newAction);
     void _mergeAction();
     // Runs operation with valueChanged held back until it has returned or thrown.

@@ -47,6 +47,10 @@ protected:
     void setPerformed(bool performed) { m_performed = performed; }
 
 private:
+    // A stored history comes back with each action already in the state it was saved in, without
+    // running it again.
+    friend class PaintingCodec;
+
     bool m_performed = false;
 };
 

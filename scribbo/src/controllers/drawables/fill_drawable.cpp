@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace scribbo {
 
@@ -46,8 +47,8 @@ bool near(qreal a, qreal b)
 
 } // namespace
 
-FillDrawable::FillDrawable(const QImage &mask, const QRectF &rect, QRgb color, bool hidden)
-    : Drawable(hidden), m_mask(mask), m_rect(rect), m_color(color)
+FillDrawable::FillDrawable(QImage mask, const QRectF &rect, QRgb color, bool hidden)
+    : Drawable(hidden), m_mask(std::move(mask)), m_rect(rect), m_color(color)
 {
     if (m_mask.format() != QImage::Format_MonoLSB)
         throw std::invalid_argument("A fill's mask must be a one-bit picture.");

@@ -16,7 +16,7 @@ class FillDrawable : public Drawable
 public:
     // mask is a QImage::Format_MonoLSB picture whose set pixels are filled; rect is where it lies
     // in content coordinates.
-    FillDrawable(const QImage &mask, const QRectF &rect, QRgb color, bool hidden = false);
+    FillDrawable(QImage mask, const QRectF &rect, QRgb color, bool hidden = false);
 
     const QImage &mask() const { return m_mask; }
     QRectF rect() const { return m_rect; }

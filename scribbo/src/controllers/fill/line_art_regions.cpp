@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace scribbo {
 
@@ -205,7 +206,7 @@ FillDrawablePtr LineArtRegions::fill(const QPointF &point, QRgb color) const
     }
     const qreal scale = m_rect.width() / m_width;
     const QRectF rect(m_rect.topLeft() + QPointF(covered.topLeft()) * scale, QSizeF(covered.size()) * scale);
-    return std::make_shared<FillDrawable>(mask, rect, color);
+    return std::make_shared<FillDrawable>(std::move(mask), rect, color);
 }
 
 } // namespace scribbo

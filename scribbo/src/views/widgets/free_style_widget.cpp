@@ -121,6 +121,7 @@ void FreeStyleWidget::_handleHorizontalDragUp()
     if (m_tap.up()) {
         DrawableCreatedNotification notification;
         ScribboNotification::dispatch(this, notification);
+        emit m_controller->actionFinished();
     }
     if (!m_stroke)
         return;
@@ -128,6 +129,7 @@ void FreeStyleWidget::_handleHorizontalDragUp()
     DrawableCreatedNotification notification;
     ScribboNotification::dispatch(this, notification);
     m_stroke.reset();
+    emit m_controller->actionFinished();
 }
 
 QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const

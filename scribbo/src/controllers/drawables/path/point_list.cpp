@@ -1,5 +1,7 @@
 #include "point_list.h"
 
+#include <utility>
+
 namespace scribbo {
 
 PointList::PointList(std::shared_ptr<Storage> storage, qsizetype length)
@@ -13,20 +15,24 @@ PointList::PointList(std::initializer_list<QPointF> points)
 }
 
 PointList::PointList(const QList<QPointF> &points)
-    : m_storage(std::make_shared<Storage>(points.cbegin(), points.cend())), m_length(points.size())
+    : m_storage(std::make_shared<Storage>()), m_length(points.size())
 {
+    m_storage->reserve(size_t(points.size()));
+    for (const QPointF &point : points)
+        m_storage->push_back(snapped(point));
 }
 
-QPointF PointList::at(qsizetype index) const
+PointList::PointList(std::vector<QPointF> &&points)
+    : m_storage(std::make_shared<Storage>(std::move(points))), m_length(qsizetype(m_storage->size()))
 {
-    Q_ASSERT(index >= 0 && index < m_length);
-    return (*m_storage)[size_t(index)];
+    for (QPointF &point : *m_storage)
+        point = snapped(point);
 }
 
 PointList PointList::appended(const QPointF &point) const
 {
     if (m_storage && qsizetype(m_storage->size()) == m_length) {
-        m_storage->push_back(point);
+        m_storage->push_back(snapped(point));
         return PointList(m_storage, m_length + 1);
     }
     // Another list already grew this storage past our end: branch off with a copy.
@@ -34,7 +40,7 @@ PointList PointList::appended(const QPointF &point) const
     storage->reserve(size_t(m_length) + 1);
     if (m_storage)
         storage->assign(m_storage->cbegin(), m_storage->cbegin() + m_length);
-    storage->push_back(point);
+    storage->push_back(snapped(point));
     return PointList(storage, m_length + 1);
 }
 

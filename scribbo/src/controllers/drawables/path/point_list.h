@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,13 +17,28 @@ namespace scribbo {
 class PointList
 {
 public:
+    // Points lie on a grid of 1/steps content pixel, wherever they come from: far finer than any
+    // pixel a canvas shows, and what a stored painting keeps, so a stroke reads back exactly as
+    // it was drawn.
+    static constexpr double steps = 256;
+    static QPointF snapped(const QPointF &point)
+    {
+        return {std::round(point.x() * steps) / steps, std::round(point.y() * steps) / steps};
+    }
+
     PointList() = default;
     PointList(std::initializer_list<QPointF> points);
     explicit PointList(const QList<QPointF> &points);
+    // Takes points over as its storage, without copying them.
+    explicit PointList(std::vector<QPointF> &&points);
 
     qsizetype size() const { return m_length; }
     bool isEmpty() const { return m_length == 0; }
-    QPointF at(qsizetype index) const;
+    QPointF at(qsizetype index) const
+    {
+        Q_ASSERT(index >= 0 && index < m_length);
+        return (*m_storage)[size_t(index)];
+    }
     QPointF first() const { return at(0); }
     QPointF last() const { return at(m_length - 1); }
 

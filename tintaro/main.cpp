@@ -2,6 +2,7 @@
 
 #include "app/helper/device_helper.h"
 #include "app/helper/shared_preference.h"
+#include "app/modules/widgets/paint_screen_opener.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
 #include "config/theme/app_theme.h"
@@ -14,6 +15,7 @@
 #include "framework/translations.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace App {
 void main(AppShell &shell)
@@ -37,5 +39,7 @@ void main(AppShell &shell)
     navigator.setRoutes(AppPages::routes());
     translations.updateLocale(Locale::device());
     navigator.toNamed(QStringLiteral("/home"));
+    // Once the platform's services are there: the painting a program left unsaved comes back.
+    QTimer::singleShot(0, &shell, [&shell] { PaintScreenOpener::recover(&shell); });
 }
 } // namespace App

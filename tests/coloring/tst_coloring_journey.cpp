@@ -275,8 +275,9 @@ void TestColoringJourney::opaqueDraftOfTheEarlierCapturesCanBeColoredFurther()
     const QImage screen = screenOf(shell);
     const auto onScreen = [&](QPointF content) { return screen.pixel(paint->canvas()->mapTo(&shell, shownAt(paint, content))); };
     QCOMPARE(onScreen({240, 300}), red);
-    // The old strokes stay on top of the new ones.
-    QCOMPARE(onScreen({100, 100}), blue);
+    // New paint covers the old colour; the old lines stay on top.
+    QCOMPARE(onScreen({100, 100}), red);
+    QVERIFY(isDark(onScreen({240, 424})));
 
     NoticeSpy notices;
     click(button(paint, QStringLiteral("saveDraft")));
@@ -284,7 +285,8 @@ void TestColoringJourney::opaqueDraftOfTheEarlierCapturesCanBeColoredFurther()
     const QImage saved = draftPicture(m_fixture->drafts().first());
     QCOMPARE(saved.size(), QSize(1080, 1350));
     QCOMPARE(saved.pixel(inPicture(saved, {240, 300})), red);
-    QCOMPARE(saved.pixel(inPicture(saved, {100, 100})), blue);
+    QCOMPARE(saved.pixel(inPicture(saved, {140, 140})), blue);
+    QCOMPARE(saved.pixel(inPicture(saved, {100, 100})), red);
     QVERIFY(isDark(saved.pixel(inPicture(saved, {240, 424}))));
     QCOMPARE(qAlpha(saved.pixel(inPicture(saved, {300, 550}))), 0);
 }

@@ -1,6 +1,8 @@
 #include "filled_png.h"
 #include "paint_fixture.h"
 
+#include <controllers/drawables/image_drawable.h>
+
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
@@ -221,12 +223,17 @@ void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
     QVERIFY(paint);
     QCOMPARE(paint->imageId(), 77);
     QTRY_VERIFY(paint->canvas());
-    QVERIFY(paint->controller().value().drawables().isEmpty());
-    // The whole stored picture lies over the canvas.
+    // A draft kept only as its picture: the whole picture is the painting's first layer, and its
+    // dark lines lie over the canvas.
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    const auto layer = std::dynamic_pointer_cast<const scribbo::ImageDrawable>(paint->controller().value().drawables().at(0));
+    QVERIFY(layer);
+    QCOMPARE(layer->image().size(), QSize(120, 150));
+    QCOMPARE(layer->image().pixelColor(3, 3), QColor(Qt::magenta));
     auto *lineArt = paint->canvas()->findChild<PictureView *>();
     QVERIFY(lineArt);
     QCOMPARE(lineArt->image().size(), QSize(120, 150));
-    QCOMPARE(lineArt->image().pixelColor(3, 3), QColor(Qt::magenta));
+    QCOMPARE(qAlpha(lineArt->image().pixel(3, 3)), 0);
 
     QCoreApplication::processEvents();
     drawStroke(paint);

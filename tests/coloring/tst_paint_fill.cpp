@@ -1,5 +1,5 @@
 // The fill tool on the paint screen: its button and key, a tap filling the line art's region,
-// the captures holding the fill, and a fill on a reopened draft bounded by the draft's colours.
+// the captures holding the fill, and a fill on a reopened draft covering the draft's colours.
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
@@ -49,7 +49,7 @@ private slots:
     void tapFillsTheRegionOverEarlierStrokes();
     void capturesHoldTheFill_data();
     void capturesHoldTheFill();
-    void fillOnAReopenedDraftStopsAtItsColours();
+    void aFillOnAReopenedDraftCoversItsColourLikeNewPaint();
 
 private:
     PaintWidget *openRing();
@@ -200,7 +200,9 @@ void TestPaintFill::capturesHoldTheFill()
     }
 }
 
-void TestPaintFill::fillOnAReopenedDraftStopsAtItsColours()
+// A reopened draft is the painting it was: a fill is bounded by the lines alone and covers the
+// earlier sitting's colour, which comes back with an undo.
+void TestPaintFill::aFillOnAReopenedDraftCoversItsColourLikeNewPaint()
 {
     PaintWidget *paint = openRing();
     QVERIFY(paint);
@@ -217,21 +219,20 @@ void TestPaintFill::fillOnAReopenedDraftStopsAtItsColours()
     PaintWidget *reopened = m_fixture->reopenDraft(5);
     QVERIFY(reopened);
     QVERIFY(reopened->controller().fillRegions());
+    QCOMPARE(reopened->controller().value().drawables().size(), 1);
     click(button(reopened, QStringLiteral("fill")));
     scribbo::setFreeStyleColor(reopened->controller(), red);
     tap(reopened, {240, 250});
-    QCOMPARE(reopened->controller().value().drawables().size(), 1);
-    // The draft's bar bounds the region as its lines do: the upper half only.
-    QCOMPARE(onScreen(reopened, {240, 250}), red);
-    QCOMPARE(onScreen(reopened, {240, 300}), green);
-    QVERIFY(onScreen(reopened, {240, 350}) != red);
+    QCOMPARE(reopened->controller().value().drawables().size(), 2);
+    for (const QPointF inside : {QPointF(240, 250), QPointF(240, 300), QPointF(240, 350)})
+        QCOMPARE(onScreen(reopened, inside), red);
     QVERIFY(onScreen(reopened, {240, 150}) != red);
     const QImage draft = CanvasCapture::draftPicture(reopened->captureCanvas()).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(draft.pixel(inPicture(draft, {240, 250})), red);
-    QCOMPARE(qAlpha(draft.pixel(inPicture(draft, {240, 350}))), 0);
-    // A tap on the draft's colour fills nothing: nothing painted there could show.
-    tap(reopened, {240, 300});
-    QCOMPARE(reopened->controller().value().drawables().size(), 1);
+    QCOMPARE(draft.pixel(inPicture(draft, {240, 300})), red);
+
+    click(button(reopened, QStringLiteral("undo")));
+    QCOMPARE(onScreen(reopened, {240, 300}), green);
+    QCOMPARE(qAlpha(CanvasCapture::draftPicture(reopened->captureCanvas()).pixel(inPicture(draft, {240, 250}))), 0);
 }
 
 QTEST_MAIN(TestPaintFill)

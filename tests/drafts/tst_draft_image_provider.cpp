@@ -494,7 +494,7 @@ void TestDraftImageProvider::aSaveCompactsOnlyItsOwnSitting()
     PaintingJournalStore::Sitting sitting;
     sitting.pictureId = sittingPicture;
     sitting.unsaved = true;
-    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray("base")));
+    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray("base")), QtFuture::makeReadyFuture(QByteArray()));
     PaintingJournalStore::append([] { return QByteArray("one"); });
     PaintingJournalStore::append([] { return QByteArray("two"); });
     QVERIFY(FutureWait::finished(m_store.saveDraft(documentSave(5, pngOf(QSize(3, 3), 0xff000000), "saved"))));
@@ -515,7 +515,7 @@ void TestDraftImageProvider::theJournalKeepsItsOrderAndEnds()
     PaintingJournalStore::Sitting sitting;
     sitting.pictureId = 21;
     sitting.lineArtUrl = QStringLiteral("https://example.test/21.png");
-    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray()));
+    PaintingJournalStore::begin(sitting, QtFuture::makeReadyFuture(QByteArray()), QtFuture::makeReadyFuture(QByteArray("lines")));
     auto empty = PaintingJournalStore::read();
     QVERIFY(FutureWait::finished(empty));
     QVERIFY2(!empty.result().has_value(), "a sitting with nothing in it is not worth recovering");
@@ -530,6 +530,7 @@ void TestDraftImageProvider::theJournalKeepsItsOrderAndEnds()
     QCOMPARE(recovered.result()->entries, written);
     QCOMPARE(recovered.result()->sitting.lineArtUrl, sitting.lineArtUrl);
     QCOMPARE(recovered.result()->sitting.pictureId, 21);
+    QCOMPARE(recovered.result()->sitting.lineArt, QByteArray("lines"));
 
     // Ending another picture's sitting keeps this one; ending its own drops it and its journal.
     PaintingJournalStore::end(22);

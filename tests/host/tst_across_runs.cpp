@@ -127,7 +127,11 @@ private slots:
 
         QVERIFY(waitForRoute(QStringLiteral("/PaintWidget")));
         auto *paint = currentPageAs<PaintWidget>();
-        QVERIFY(QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, slowMs));
+        // A draft is stored with its lines, so the save waits for them.
+        QVERIFY(QTest::qWaitFor([paint] {
+            const auto *lineArt = paint->findChild<PictureView *>();
+            return paint->canvas() != nullptr && lineArt && lineArt->state() == PictureView::State::Ready;
+        }, slowMs));
         QCOMPARE(paint->imageId(), pictureId);
         QWidget *input = paint->canvas()->canvas()->freeStyleWidget();
         const QPoint from(input->width() / 4, input->height() / 3);

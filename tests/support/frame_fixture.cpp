@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include "app/helper/shared_preference.h"
+#include "app/providers/draft_image_provider.h"
 #include "config/translation/app_translation.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
@@ -9,6 +10,7 @@
 #include "framework/notice_queue.h"
 #include "framework/translations.h"
 #include "platform/service_registry.h"
+#include "services/sqlite/host_sqlite_service.h"
 
 #include <QTest>
 
@@ -17,6 +19,7 @@ FrameFixture::FrameFixture()
     Navigator::instance().reset();
     ControllerRegistry::instance().clear();
     NoticeQueue::instance().clear();
+    DraftImageProvider::resetDatabaseForTesting();
     NoticeQueue::instance().setTiming({40, 80});
     // As at start-up: the information log is off.
     Log::setInfoEnabled(false);
@@ -37,6 +40,7 @@ FrameFixture::~FrameFixture()
     ControllerRegistry::instance().clear();
     NoticeQueue::instance().clear();
     m_shell.reset();
+    DraftImageProvider::resetDatabaseForTesting();
     ServiceRegistry::instance().clear();
     SharedPreference::reset();
     Locale::clearDeviceOverride();
@@ -50,6 +54,7 @@ void FrameFixture::registerServices()
     registry.registerService(ServiceNames::urlOpener, urlOpener);
     registry.registerService(ServiceNames::gallery, std::make_shared<FailingGallery>());
     registry.registerService(ServiceNames::packageInfo, std::make_shared<FixedPackageInfo>());
+    registry.registerService(ServiceNames::sqlite, std::make_shared<HostSqliteService>(m_databases.path()));
 }
 
 bool FrameFixture::waitForRoute(const QString &route)

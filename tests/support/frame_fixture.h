@@ -2,6 +2,7 @@
 
 #include "fake_services.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -9,8 +10,9 @@
 class AppShell;
 
 // The application frame as the tests meet it: a shell of phone size with the translations loaded,
-// fake platform services registered, short notice timings, and nothing left over from the test
-// before (routes, controllers, notices, preferences, locale).
+// fake platform services registered, the host's SQLite on a database folder of its own, short
+// notice timings, and nothing left over from the test before (routes, controllers, notices,
+// preferences, locale, the draft database).
 class FrameFixture
 {
 public:
@@ -41,5 +43,6 @@ private:
     void openNamed(const QString &route);
     static QWidget *currentPage();
 
+    QTemporaryDir m_databases;
     std::unique_ptr<AppShell> m_shell;
 };

@@ -25,3 +25,17 @@ QString futureFailure(QFuture<T> future)
     }
     return {};
 }
+
+// Whether a finished future failed with an exception of type E.
+template<class E, class T>
+bool futureFailureIs(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const E &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+    return false;
+}

@@ -28,6 +28,7 @@ inline constexpr char32_t alertCircleOutline = 0xF5D6;
 inline constexpr char32_t imageBroken = 0xF2ED;
 inline constexpr char32_t brush = 0xF0E3;
 inline constexpr char32_t formatColorFill = 0xF266;
+inline constexpr char32_t fileRestore = 0xF670;
 
 QFont font(int pixelSize);
 QPixmap pixmap(char32_t glyph, const QColor &color, int size, qreal devicePixelRatio = 1.0);

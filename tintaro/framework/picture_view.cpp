@@ -21,18 +21,32 @@ PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWid
     auto *view = new PictureView(parent);
     delete view->m_spinner;
     view->m_spinner = new Spinner(spinnerDiameter, view);
-    NetworkImageLoader &loader = NetworkImageLoader::instance();
-    if (const QImage cached = loader.cached(url); !cached.isNull()) {
-        view->showImage(cached);
-        return view;
-    }
-    whenFinished(view, loader.load(url), [view](const QFuture<QImage> &loaded) {
-        if (futureFailure(loaded).isEmpty())
-            view->showImage(loaded.result());
-        else
-            view->showFailure();
-    });
+    view->m_url = url;
+    view->load();
     return view;
+}
+
+void PictureView::load()
+{
+    NetworkImageLoader &loader = NetworkImageLoader::instance();
+    if (const QImage cached = loader.cached(m_url); !cached.isNull()) {
+        showImage(cached);
+        return;
+    }
+    whenFinished(this, loader.load(m_url), [this](const QFuture<QImage> &loaded) {
+        if (futureFailure(loaded).isEmpty())
+            showImage(loaded.result());
+        else
+            showFailure();
+    });
+}
+
+void PictureView::retry()
+{
+    if (m_url.isEmpty() || m_state != State::Failed)
+        return;
+    setState(State::Loading);
+    load();
 }
 
 PictureView *PictureView::fromBytes(const QByteArray &bytes, QWidget *parent)

@@ -24,6 +24,11 @@ public:
     // A view of a decoded picture; a null image shows the error mark.
     static PictureView *fromImage(const QImage &image, QWidget *parent = nullptr);
 
+    // Loads a network view's picture again after it failed; other views stay as they are.
+    void retry();
+    // The address a network view loads from; empty for other views.
+    const QUrl &url() const { return m_url; }
+
     void showImage(const QImage &image);
     void showFailure();
     void setErrorGlyph(char32_t glyph) { m_errorGlyph = glyph; }
@@ -44,8 +49,10 @@ protected:
 
 private:
     void setState(State state);
+    void load();
 
     State m_state = State::Loading;
+    QUrl m_url;
     QImage m_image;
     Spinner *m_spinner;
     char32_t m_errorGlyph;

@@ -1,5 +1,7 @@
 #include "app/helper/image_helper.h"
 
+#include <QBuffer>
+
 #include <cmath>
 #include <optional>
 
@@ -63,4 +65,35 @@ QImage ImageHelper::colorableDraft(const QImage &draft)
         }
     }
     return picture;
+}
+
+QImage ImageHelper::linesOf(const QImage &draft)
+{
+    if (draft.isNull())
+        return draft;
+    // Line art is drawn in near-black; colour, even dark colour, is lighter than this in one of
+    // its channels.
+    constexpr int darkest = 80;
+    QImage lines = draft.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < lines.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(lines.scanLine(y));
+        for (int x = 0; x < lines.width(); ++x) {
+            const QRgb pixel = line[x];
+            const bool dark = qAlpha(pixel) >= 128 && qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))) < darkest;
+            if (!dark)
+                line[x] = 0;
+        }
+    }
+    return lines;
+}
+
+QByteArray ImageHelper::pngOf(const QImage &image)
+{
+    QByteArray png;
+    if (image.isNull())
+        return png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }

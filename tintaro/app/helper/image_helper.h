@@ -27,4 +27,11 @@ public:
     // comes back with its pure white taken out, which looks the same over the new painting's
     // white paper; any other picture comes back unchanged.
     static QImage colorableDraft(const QImage &draft);
+
+    // The lines of a flattened draft: its dark, opaque pixels, everything else transparent. What a
+    // draft kept without its line art shows over its painting, so that its lines stay on top.
+    static QImage linesOf(const QImage &draft);
+
+    // image as PNG bytes; empty for a null image.
+    static QByteArray pngOf(const QImage &image);
 };

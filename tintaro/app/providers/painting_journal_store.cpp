@@ -35,14 +35,14 @@ QFuture<T> onDraftDatabase(Operation operation)
 }
 } // namespace
 
-QFuture<void> begin(const Sitting &sitting, const QFuture<QByteArray> &base)
+QFuture<void> begin(const Sitting &sitting, const QFuture<QByteArray> &base, const QFuture<QByteArray> &lineArt)
 {
     return onDraftDatabase<void>([&](SqliteDatabase &db) {
-        return db.transaction([sitting, base](SqliteExecutor &tx) {
+        return db.transaction([sitting, base, lineArt](SqliteExecutor &tx) {
             tx.execute(clearStatement);
             tx.execute(clearSittingStatement);
             tx.execute(beginStatement, {sitting.pictureId, sitting.lineArtUrl.isEmpty() ? QVariant() : QVariant(sitting.lineArtUrl),
-                                        blobOrNull(sitting.lineArt), blobOrNull(base.result()), sitting.unsaved ? 1 : 0});
+                                        blobOrNull(lineArt.result()), blobOrNull(base.result()), sitting.unsaved ? 1 : 0});
         });
     });
 }

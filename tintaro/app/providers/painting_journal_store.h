@@ -19,8 +19,7 @@ struct Sitting
 {
     qint64 pictureId = 0;
     QString lineArtUrl;
-    // The line art's PNG when the sitting has it at hand (a reopened draft); else it comes from
-    // lineArtUrl.
+    // The line art's PNG, when it was at hand as the sitting began; else it comes from lineArtUrl.
     QByteArray lineArt;
     // The painting document the sitting starts from; empty for a blank painting.
     QByteArray base;
@@ -35,9 +34,10 @@ struct Recovered
     QList<QByteArray> entries;
 };
 
-// Starts the sitting, replacing any earlier one and its journal. base is waited for on the
-// database thread, so it may still be being encoded.
-QFuture<void> begin(const Sitting &sitting, const QFuture<QByteArray> &base);
+// Starts the sitting, replacing any earlier one and its journal; sitting's own base and line art
+// are not used. base and lineArt are waited for on the database thread, so they may still be
+// being encoded.
+QFuture<void> begin(const Sitting &sitting, const QFuture<QByteArray> &base, const QFuture<QByteArray> &lineArt);
 // Appends one entry; encode runs on the database thread, off the user-interface thread.
 QFuture<void> append(std::function<QByteArray()> encode);
 // Drops the sitting of pictureId and its journal: the user saved or discarded it.

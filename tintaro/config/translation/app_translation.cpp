@@ -49,6 +49,13 @@ TranslationTable english()
         {"back", "Back"},
         {"listLoadFailed", "Couldn't load this list."},
         {"retry", "Try again"},
+        {"paintingRestored", "Your unsaved coloring was restored."},
+        {"draftOpenFail", "This draft could not be opened. Please try again!"},
+        {"lineArtFailed", "The picture's lines could not be loaded."},
+        {"lineArtNeeded", "The picture's lines are not loaded yet, so it cannot be saved. Your coloring is kept."},
+        {"startOver", "Start over"},
+        {"startOverTitle", "Start over"},
+        {"startOverDescription", "Clear this coloring and start from a blank picture? The saved draft stays until you save."},
     };
 }
 
@@ -100,6 +107,13 @@ TranslationTable vietnamese()
         {"back", "Quay lại"},
         {"listLoadFailed", "Không tải được danh sách này."},
         {"retry", "Thử lại"},
+        {"paintingRestored", "Đã khôi phục bức tô chưa lưu của bạn."},
+        {"draftOpenFail", "Không mở được bản nháp này. Vui lòng thử lại!"},
+        {"lineArtFailed", "Không tải được nét vẽ của bức tranh."},
+        {"lineArtNeeded", "Nét vẽ của bức tranh chưa được tải nên chưa thể lưu. Bức tô của bạn vẫn được giữ."},
+        {"startOver", "Tô lại từ đầu"},
+        {"startOverTitle", "Tô lại từ đầu"},
+        {"startOverDescription", "Xoá bức tô này và bắt đầu lại từ tranh trắng? Bản nháp đã lưu vẫn giữ nguyên cho đến khi bạn lưu."},
     };
 }
 } // namespace

@@ -1,53 +1,46 @@
 #include "app/modules/widgets/draft_saving.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/image_helper.h"
 #include "app/providers/draft_image_provider.h"
+#include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/loading_overlay.h"
 #include "framework/log.h"
 #include "framework/translations.h"
 #include "framework/when_finished.h"
 
-DraftSaving *DraftSaving::start(qint64 imageId, const CanvasCapture::Canvas &canvas)
+#include <QtConcurrent/QtConcurrentRun>
+
+DraftSaving *DraftSaving::start(qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
+                                const QString &lineArtUrl)
 {
-    return new DraftSaving(imageId, canvas);
+    return new DraftSaving(imageId, canvas, document, lineArtUrl);
 }
 
-DraftSaving::DraftSaving(qint64 imageId, const CanvasCapture::Canvas &canvas)
-    : m_imageId(imageId)
-    , m_drawables(canvas.drawables)
+DraftSaving::DraftSaving(qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
+                         const QString &lineArtUrl)
+    : m_drawables(canvas.drawables)
     , m_pending(PendingWork::instance().begin())
 {
     LoadingOverlay::showOverlay();
-    whenFinished(this, CanvasCapture::draftPng(canvas), [this](QFuture<QByteArray> captured) {
-        if (const QString failure = futureFailure(captured); !failure.isEmpty())
-            fail(failure);
-        else
-            store(captured.result());
-    });
-}
-
-void DraftSaving::store(const QByteArray &png)
-{
-    if (png.isEmpty()) {
-        // No canvas to capture yet: a failed save, though nothing went wrong.
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-        LoadingOverlay::dismissOverlay();
-        deleteLater();
-        return;
-    }
+    const QImage lineArt = canvas.lineArt;
+    const DraftSave save {imageId, CanvasCapture::draftPng(canvas), QtFuture::makeReadyFuture(document),
+                          QtConcurrent::run(BackgroundWork::pool(), [lineArt] { return ImageHelper::pngOf(lineArt); }), lineArtUrl};
     QFuture<void> stored;
     try {
-        stored = DraftImageProvider::instance().saveDraftPicture(m_imageId, png);
+        stored = DraftImageProvider::instance().saveDraft(save);
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
         return;
     }
     whenFinished(this, stored, [this](QFuture<void> done) {
-        if (const QString failure = futureFailure(done); !failure.isEmpty())
-            fail(failure);
-        else
+        if (futureFailure(done).isEmpty())
             succeed();
+        else if (futureFailureIs<DraftSaveError>(done))
+            nothingToSave();
+        else
+            fail(futureFailure(done));
     });
 }
 
@@ -56,6 +49,14 @@ void DraftSaving::succeed()
     AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
     LoadingOverlay::dismissOverlay();
     emit saved(m_drawables);
+    deleteLater();
+}
+
+// No canvas to capture yet: a failed save, though nothing went wrong.
+void DraftSaving::nothingToSave()
+{
+    AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
+    LoadingOverlay::dismissOverlay();
     deleteLater();
 }
 

@@ -1,8 +1,7 @@
 #include "app/modules/widgets/image_item_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/modules/widgets/paint_widget.h"
-#include "framework/navigator.h"
+#include "app/modules/widgets/paint_screen_opener.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
 
@@ -28,12 +27,6 @@ void ImageItemWidget::tapped()
         AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("coloringNotFound")));
         return;
     }
-    openPaintScreen(m_image.coloringUrl(), m_image.id());
-}
-
-void openPaintScreen(const QString &coloringUrl, qint64 imageId)
-{
-    Navigator::instance().off(QStringLiteral("PaintWidget"), [coloringUrl, imageId] {
-        return new PaintWidget(PictureView::fromNetwork(QUrl(coloringUrl), 48), imageId);
-    });
+    // A picture with a draft continues it.
+    PaintScreenOpener::openPicture(this, m_image.coloringUrl(), m_image.id());
 }

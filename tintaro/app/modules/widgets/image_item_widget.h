@@ -26,6 +26,3 @@ private:
     PictureView *m_preview;
 };
 
-// Replaces the current route with the paint screen for the picture imageId, whose line art is
-// fetched from coloringUrl.
-void openPaintScreen(const QString &coloringUrl, qint64 imageId);

@@ -7,14 +7,20 @@
 #include "app/modules/widgets/canvas_area.h"
 #include "app/modules/widgets/color_picker.h"
 #include "app/modules/widgets/color_picker_dialog.h"
+#include "app/modules/widgets/confirm_dialog.h"
+#include "app/helper/image_helper.h"
 #include "app/modules/widgets/draft_saving.h"
 #include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/widgets/line_art_failed_line.h"
+#include "app/modules/widgets/painting_autosave.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "app/modules/widgets/placeholder_background.h"
 #include "app/modules/widgets/stroke_width_panel.h"
+#include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/icons.h"
+#include "framework/log.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
@@ -26,7 +32,11 @@
 #include <views/widgets/scribbo_widget.h>
 #include <views/widgets/zoom_container.h>
 
+#include <controllers/document/painting_journal.h>
+#include <controllers/drawables/image_drawable.h>
+
 #include <QShortcut>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,14 +52,23 @@ const QString homeRoute = QStringLiteral("/home");
 } // namespace
 
 PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
+    : PaintWidget(lineArt, PaintOpening {imageId}, parent)
+{
+}
+
+PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *parent)
     : QWidget(parent)
-    , m_imageId(imageId)
+    , m_imageId(opening.imageId)
     , m_controller(scribbo::PainterController::fromValue(firstValue()))
     , m_lineArt(lineArt)
+    , m_opening(std::move(opening))
+    , m_origin(m_opening->origin)
     , m_bar(new AppBar(this))
     , m_back(m_bar->addLeadingButton(Icons::arrowLeft, {}))
     , m_render(m_bar->addAction(Icons::image, {}))
     , m_save(m_bar->addAction(Icons::contentSave, {}))
+    , m_startOver(m_bar->addAction(Icons::fileRestore, {}))
+    , m_lineArtFailed(new LineArtFailedLine(this))
     , m_body(new QWidget(this))
     , m_canvasSlot(new QVBoxLayout)
     , m_strokePanel(new StrokeWidthPanel(m_body))
@@ -60,8 +79,15 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
         m_lineArt->setParent(this);
         m_lineArt->hide();
         connect(m_lineArt, &PictureView::stateChanged, this, &PaintWidget::installFillRegions);
+        connect(m_lineArt, &PictureView::stateChanged, this, &PaintWidget::showLineArtState);
     }
+    connect(m_lineArtFailed, &LineArtFailedLine::retryPressed, this, [this] {
+        if (m_lineArt)
+            m_lineArt->retry();
+    });
     m_back->setObjectName(QStringLiteral("back"));
+    m_startOver->setObjectName(QStringLiteral("startOver"));
+    m_startOver->setVisible(m_origin == PaintOpening::Origin::draft || m_origin == PaintOpening::Origin::flattenedDraft);
     m_render->setObjectName(QStringLiteral("render"));
     m_save->setObjectName(QStringLiteral("saveDraft"));
 
@@ -88,6 +114,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
+    layout->addWidget(m_lineArtFailed);
     layout->addWidget(m_body, 1);
     layout->addWidget(m_toolBar);
 
@@ -98,6 +125,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);
     connect(m_save, &QToolButton::clicked, this, &PaintWidget::saveImageToDraft);
+    connect(m_startOver, &QToolButton::clicked, this, &PaintWidget::requestStartOver);
     connect(m_toolBar, &PaintToolBar::undoPressed, this, &PaintWidget::undo);
     connect(m_toolBar, &PaintToolBar::redoPressed, this, &PaintWidget::redo);
     connect(m_toolBar, &PaintToolBar::erasePressed, this, &PaintWidget::toggleFreeStyleErase);
@@ -110,11 +138,15 @@ PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
     addShortcuts();
     retranslate();
     showState();
+    showLineArtState();
     initBackground();
 }
 
 PaintWidget::~PaintWidget()
 {
+    // Nothing of a painting that matches what is stored needs keeping for the next start.
+    if (m_autosave && !hasUnsavedWork())
+        m_autosave->end();
     // The canvas reads the controller until it is gone, so it goes first.
     delete m_body;
     delete m_lineArt;
@@ -141,6 +173,45 @@ void PaintWidget::installBackground(const QImage &image)
         m_lineArt->show();
     m_canvasArea = new CanvasArea(image.size(), m_canvas, m_body);
     m_canvasSlot->addWidget(m_canvasArea);
+    applyOpening();
+}
+
+void PaintWidget::applyOpening()
+{
+    PaintOpening opening = std::move(*m_opening);
+    m_opening.reset();
+    QByteArray base = opening.document;
+    if (opening.painting) {
+        scribbo::PaintingDocument::restore(*m_controller, *opening.painting);
+    } else if (!opening.flattenedDraft.isNull()) {
+        const QRectF content(QPointF(0, 0), m_controller->contentSize());
+        m_controller->restoreHistory({std::make_shared<scribbo::ImageDrawable>(opening.flattenedDraft, content)}, {}, {});
+    }
+    if (!opening.journal.isEmpty()) {
+        const scribbo::PaintingJournal::ReplayResult replayed = scribbo::PaintingJournal::replay(*m_controller, opening.journal);
+        if (!replayed.complete()) {
+            Log::error(this, QStringLiteral("recover - error: picture %1: journal entry %2 of %3: %4")
+                                     .arg(m_imageId).arg(replayed.applied + 1).arg(opening.journal.size()).arg(replayed.error));
+        }
+        base.clear();
+    }
+    if (base.isEmpty() && !m_controller->value().drawables().isEmpty())
+        base = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
+    if (opening.origin == PaintOpening::Origin::recovered)
+        m_savedDrawables.reset();
+    else
+        m_savedDrawables = m_controller->value().drawables();
+
+    PaintingJournalStore::Sitting sitting;
+    sitting.pictureId = m_imageId;
+    sitting.lineArtUrl = m_lineArt ? m_lineArt->url().toString() : opening.lineArtUrl;
+    sitting.unsaved = opening.origin == PaintOpening::Origin::recovered;
+    // A line art from the network is found again by its address; one at hand is kept with the
+    // sitting.
+    QFuture<QByteArray> lineArt = QtFuture::makeReadyFuture(QByteArray());
+    if (m_lineArt && m_lineArt->url().isEmpty() && m_lineArt->state() == PictureView::State::Ready)
+        lineArt = QtConcurrent::run(BackgroundWork::pool(), [image = m_lineArt->image()] { return ImageHelper::pngOf(image); });
+    m_autosave = new PaintingAutosave(*m_controller, sitting, QtFuture::makeReadyFuture(base), lineArt, this);
 }
 
 void PaintWidget::installFillRegions()
@@ -159,6 +230,16 @@ CanvasCapture::Canvas PaintWidget::captureCanvas() const
     const scribbo::PainterControllerValue &value = m_controller->value();
     return {value.drawables(), value.background(), m_canvas ? m_controller->contentSize() : QSizeF(),
             m_lineArt ? m_lineArt->image() : QImage()};
+}
+
+void PaintWidget::showLineArtState()
+{
+    m_lineArtFailed->setVisible(m_lineArt && m_lineArt->state() == PictureView::State::Failed && !m_lineArt->url().isEmpty());
+}
+
+bool PaintWidget::lineArtMissing() const
+{
+    return m_lineArt && m_lineArt->state() != PictureView::State::Ready;
 }
 
 void PaintWidget::showState()
@@ -243,20 +324,34 @@ void PaintWidget::saveImageToDraft()
     saveDraft({});
 }
 
-void PaintWidget::saveDraft(const std::function<void()> &written)
+bool PaintWidget::saveDraft(const std::function<void()> &written)
 {
     const CanvasCapture::Canvas canvas = captureCanvas();
-    if (canvas.drawables.isEmpty()) {
+    // An empty painting is worth storing only over a draft that holds more.
+    if (canvas.drawables.isEmpty() && m_savedDrawables && m_savedDrawables->isEmpty()) {
         LoadingOverlay::showOverlay();
         AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("noChangeMessage")));
         LoadingOverlay::dismissOverlay();
-        return;
+        return false;
     }
-    connect(DraftSaving::start(m_imageId, canvas), &DraftSaving::saved, this, [this, written](const scribbo::DrawableList &saved) {
-        m_savedDrawables = saved;
-        if (written)
-            written();
-    });
+    // A draft without its lines would be a draft of nothing; the journal keeps the painting
+    // until they are there.
+    if (lineArtMissing()) {
+        Log::error(this, QStringLiteral("saveImageToDraft - error: draft %1: the line art is not loaded").arg(m_imageId));
+        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("lineArtNeeded")));
+        return false;
+    }
+    if (m_autosave)
+        m_autosave->flush();
+    const QByteArray document = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
+    const QString lineArtUrl = m_lineArt ? m_lineArt->url().toString() : QString();
+    connect(DraftSaving::start(m_imageId, canvas, document, lineArtUrl), &DraftSaving::saved, this,
+            [this, written](const scribbo::DrawableList &saved) {
+                m_savedDrawables = saved;
+                if (written)
+                    written();
+            });
+    return true;
 }
 
 void PaintWidget::renderAndDisplayImage()
@@ -264,41 +359,79 @@ void PaintWidget::renderAndDisplayImage()
     Navigator::instance().showDialog(new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas())));
 }
 
+void PaintWidget::leave(const std::function<void()> &navigate)
+{
+    if (m_autosave && !hasUnsavedWork())
+        m_autosave->end();
+    navigate();
+}
+
 void PaintWidget::requestBack()
 {
     // Home, as the only screen: leaving a painting never piles screens up.
     const auto goHome = [] { Navigator::instance().offAllNamed(homeRoute); };
-    if (!m_controller->value().drawables().isEmpty()) {
+    if (hasUnsavedWork()) {
         // Going home closes the dialog and leaves at once, also for "save", whose save completes
-        // over the home screen.
-        openLeaveDialog(goHome, [this, goHome] {
-            saveImageToDraft();
-            goHome();
-        });
+        // over the home screen. A save that cannot start leaves the painting in the journal.
+        openLeaveDialog(
+                [this, goHome] {
+                    if (m_autosave)
+                        m_autosave->end();
+                    goHome();
+                },
+                [this, goHome] {
+                    if (saveDraft([this] {
+                            if (m_autosave)
+                                m_autosave->end();
+                        })) {
+                        goHome();
+                    } else {
+                        Navigator::instance().back();
+                    }
+                });
     } else if (Navigator::instance().canPop()) {
-        Navigator::instance().back();
+        leave([] { Navigator::instance().back(); });
     } else {
-        goHome();
+        leave(goHome);
     }
+}
+
+void PaintWidget::requestStartOver()
+{
+    auto *dialog = new ConfirmDialog(QStringLiteral("startOverTitle"), QStringLiteral("startOverDescription"));
+    connect(dialog, &ConfirmDialog::noPressed, this, [] { Navigator::instance().back(); });
+    connect(dialog, &ConfirmDialog::yesPressed, this, [this] {
+        Navigator::instance().back();
+        m_controller->restoreHistory({}, {}, {});
+        // Journalled as a step of its own, so that a recovery starts over too.
+        if (m_autosave)
+            m_autosave->flush();
+    });
+    Navigator::instance().showDialog(dialog);
 }
 
 bool PaintWidget::hasUnsavedWork() const
 {
-    const scribbo::DrawableList drawables = m_controller->value().drawables();
-    return !drawables.isEmpty() && !(drawables == m_savedDrawables);
+    return !m_savedDrawables || !(m_controller->value().drawables() == *m_savedDrawables);
 }
 
 // The window closes only once the save is written; a failed save keeps it open.
 void PaintWidget::settleUnsavedWork(std::function<void()> close)
 {
     openLeaveDialog(
-            [close] {
+            [this, close] {
+                if (m_autosave)
+                    m_autosave->end();
                 Navigator::instance().back();
                 close();
             },
             [this, close] {
                 Navigator::instance().back();
-                saveDraft(close);
+                saveDraft([this, close] {
+                    if (m_autosave)
+                        m_autosave->end();
+                    close();
+                });
             });
 }
 
@@ -353,4 +486,5 @@ void PaintWidget::retranslate()
     m_render->setToolTip(PaintToolTips::text(Tool::render));
     m_save->setToolTip(PaintToolTips::text(Tool::saveDraft));
     m_back->setToolTip(PaintToolTips::text(Tool::back));
+    m_startOver->setToolTip(translate(QStringLiteral("startOver")));
 }

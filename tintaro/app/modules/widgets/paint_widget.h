@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/widgets/paint_opening.h"
 #include "framework/unsaved_work.h"
 
 #include <QImage>
@@ -12,7 +13,9 @@
 
 class AppBar;
 class CanvasArea;
+class LineArtFailedLine;
 class PaintToolBar;
+class PaintingAutosave;
 class PictureView;
 class QToolButton;
 class QVBoxLayout;
@@ -25,8 +28,13 @@ class Scribbo;
 
 // The paint screen: colors one picture with free-hand strokes under its line art. It owns its
 // painter controller; from its app bar the result is rendered into the render-and-save dialog or
-// stored as the draft of imageId. Leaving with strokes, or closing the window with strokes not
-// saved since they last changed, asks whether to save them.
+// stored as the draft of imageId. Leaving, or closing the window, while the painting differs from
+// what is stored asks whether to save it. Every finished step is journalled as it is made, so a
+// program that ends without the user deciding leaves the painting to be recovered.
+//
+// A draft it continues comes back as the painting it was, with its history; a draft kept only as
+// a flattened picture becomes the painting's first layer. "Start over", offered for a draft,
+// clears the painting after asking; the stored draft stays until the next save.
 //
 // The painting lives in content coordinates of a fixed size taken from the background picture,
 // which the canvas scales to fit the window; captures are rendered from the painting, so strokes
@@ -37,6 +45,7 @@ class PaintWidget : public QWidget, public UnsavedWork
 public:
     // Takes ownership of lineArt, the picture laid over the painting.
     PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent = nullptr);
+    PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *parent = nullptr);
     ~PaintWidget() override;
 
     // The painting's width in content coordinates: the canvas of a phone, so stroke widths keep
@@ -70,6 +79,9 @@ public:
     // The back action of the app bar, Escape or Alt+Left: asks through the leave dialog when there
     // are strokes, else goes back, or home when nothing lies beneath.
     void requestBack();
+    // Asks, then clears the painting and its history.
+    void requestStartOver();
+    PaintOpening::Origin origin() const { return m_origin; }
 
     bool hasUnsavedWork() const override;
     void settleUnsavedWork(std::function<void()> close) override;
@@ -80,9 +92,15 @@ private:
     // Hands the shown line art's regions to the fill tool, once both the picture and the
     // painting's size are there.
     void installFillRegions();
+    // Lays the opening's painting onto the controller and starts journalling it.
+    void applyOpening();
+    void showLineArtState();
+    bool lineArtMissing() const;
+    // The screen goes: the sitting ends, once nothing differs from what is stored.
+    void leave(const std::function<void()> &navigate);
     // Saves the painting as the draft; then runs written once the row is stored, if this screen
-    // is still there.
-    void saveDraft(const std::function<void()> &written);
+    // is still there. False when no save started (nothing to save, or no line art yet).
+    bool saveDraft(const std::function<void()> &written);
     void showState();
     // Asks "cancel", "discard" or "save"; cancel closes the dialog, the others run their action.
     void openLeaveDialog(const std::function<void()> &discard, const std::function<void()> &save);
@@ -94,13 +112,19 @@ private:
     std::unique_ptr<scribbo::PainterController> m_controller;
     QPointer<PictureView> m_lineArt;
     QImage m_backgroundImage;
-    // The drawables as the last successful save stored them.
-    scribbo::DrawableList m_savedDrawables;
+    // Consumed once the canvas is there.
+    std::optional<PaintOpening> m_opening;
+    const PaintOpening::Origin m_origin;
+    // The drawables as they are stored; none for recovered work, which matches nothing stored.
+    std::optional<scribbo::DrawableList> m_savedDrawables = scribbo::DrawableList();
+    PaintingAutosave *m_autosave = nullptr;
 
     AppBar *m_bar;
     QToolButton *m_back;
     QToolButton *m_render;
     QToolButton *m_save;
+    QToolButton *m_startOver;
+    LineArtFailedLine *m_lineArtFailed;
     QWidget *m_body;
     QVBoxLayout *m_canvasSlot;
     CanvasArea *m_canvasArea = nullptr;

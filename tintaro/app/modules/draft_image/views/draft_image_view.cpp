@@ -1,20 +1,13 @@
 #include "app/modules/draft_image/views/draft_image_view.h"
 
-#include "app/helper/image_helper.h"
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
-#include "app/modules/widgets/paint_widget.h"
+#include "app/modules/widgets/paint_screen_opener.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
-#include "app/providers/draft_thumbnail_provider.h"
-#include "framework/background_work.h"
 #include "framework/controller_registry.h"
-#include "framework/future_failure.h"
-#include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/picture_view.h"
-#include "framework/when_finished.h"
 
 #include <QStackedLayout>
 
@@ -41,18 +34,11 @@ bool DraftImageView::isShowingPlaceholder() const
     return m_pages->currentWidget() == m_shimmer;
 }
 
-// The paint screen gets the draft's whole picture, read and decoded afresh off the user-interface
-// thread, laid over a new painting; a picture that cannot be had shows as broken there.
+// The paint screen continues the draft's painting, read afresh off the user-interface thread; a
+// draft that cannot be read leaves the grid as it is.
 void DraftImageView::openDraft(qint64 id)
 {
-    const QFuture<QImage> picture = DraftThumbnailProvider::picture(id).then(BackgroundWork::pool(), &ImageHelper::colorableDraft);
-    whenFinished(this, picture, [this, id](QFuture<QImage> decoded) {
-        const QString failure = futureFailure(decoded);
-        if (!failure.isEmpty())
-            Log::error(this, QStringLiteral("openDraft - error: draft %1: %2").arg(id).arg(failure));
-        const QImage image = failure.isEmpty() ? decoded.result() : QImage();
-        Navigator::instance().to(QStringLiteral("PaintWidget"), [image, id] { return new PaintWidget(PictureView::fromImage(image), id); });
-    });
+    PaintScreenOpener::openDraft(this, id);
 }
 
 // The dialog's "yes" waits while a deletion runs, so a double click deletes once.

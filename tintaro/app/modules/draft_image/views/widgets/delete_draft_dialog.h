@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/modules/widgets/dialog_card.h"
+#include "app/modules/widgets/confirm_dialog.h"
 
-class QLabel;
-class QPushButton;
-
-// Asks whether to delete a draft: "no" on the left, "yes" on the right, of equal width.
-class DeleteDraftDialog : public DialogCard
+// Asks whether to delete a draft.
+class DeleteDraftDialog : public ConfirmDialog
 {
     Q_OBJECT
 public:
@@ -14,15 +11,4 @@ public:
 
     // While the draft is being deleted, "yes" takes no further clicks.
     void setDeleting(bool deleting);
-
-signals:
-    void noPressed();
-    void yesPressed();
-
-private:
-    void retranslate();
-
-    QLabel *m_description;
-    QPushButton *m_no;
-    QPushButton *m_yes;
 };

@@ -2,7 +2,9 @@
 
 #include <controllers/document/byte_stream.h>
 #include <controllers/document/sealed_record.h>
+#include <controllers/drawables/image_drawable.h>
 
+#include <QBuffer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,7 +61,7 @@ QImage discMask(QSize size)
 // Drives a controller as the input layer does, finishing each step with actionFinished. Its
 // steps, one letter each: d draws a stroke, e erases, f fills, u and r undo and redo, x is a stroke
 // undone while it is drawn, R recolours the last stroke by replacing it, a adds the last drawable
-// once more, g groups the painting, o adds an object.
+// once more, g groups the painting, o adds an object, p lays a picture into the painting.
 // Points lie on the grid a document keeps them to, so paintings compare pixel for pixel.
 class Session
 {
@@ -109,6 +111,9 @@ public:
                 m_controller.addDrawables({ std::make_shared<DummyObject>() });
                 finish();
                 break;
+            case 'p':
+                picture();
+                break;
             default:
                 QFAIL("unknown step");
             }
@@ -150,6 +155,19 @@ private:
     }
 
     void finish() { emit m_controller.actionFinished(); }
+
+    // A flattened coloring: colour in translucent and opaque bands, transparent elsewhere.
+    void picture()
+    {
+        QImage image(96, 120, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); x += 3)
+                image.setPixel(x, y, qRgba(x * 2, y * 2, 90, y < 60 ? 255 : 120));
+        }
+        m_controller.addDrawables({ std::make_shared<ImageDrawable>(image, QRectF(12, 20, 240, 300)) });
+        finish();
+    }
 
     void fill()
     {
@@ -403,6 +421,7 @@ void TestScribboDocument::roundTripRestoresPaintingAndHistory_data()
     QTest::newRow("erase stroke") << QStringLiteral("dde") << 1;
     QTest::newRow("fill") << QStringLiteral("f") << 1;
     QTest::newRow("mixture") << QStringLiteral("dfdedfgdedd") << 1;
+    QTest::newRow("picture painted over and erased") << QStringLiteral("pdfedu") << 1;
     QTest::newRow("some undone") << QStringLiteral("dfdedfdduuu") << 1;
     QTest::newRow("undone then redone in part") << QStringLiteral("ddefduuuurr") << 1;
     QTest::newRow("stroke undone while drawn") << QStringLiteral("dxd") << 1;
@@ -609,6 +628,32 @@ void TestScribboDocument::damagedDocumentsAreRefused_data()
     hugeMask.bytes(fillRecord(100000, 100000, {}));
     QTest::newRow("hostile mask size") << documentWithBody(hugeMask)
                                        << QStringLiteral("mask of 100000x100000 is outside 1x1 to 8192x8192");
+
+    // A picture whose header claims a side beyond the bounds: refused before it is decoded.
+    const auto pictureRecord = [](const QImage &image) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        ByteWriter picture;
+        picture.u8(0);
+        for (int number = 0; number < 4; ++number)
+            picture.f64(10);
+        picture.varint(quint64(png.size()));
+        picture.bytes(png);
+        ByteWriter record;
+        record.u8(5);
+        record.varint(quint64(picture.size()));
+        record.bytes(picture.data());
+        return record.data();
+    };
+    QImage wide(9000, 1, QImage::Format_ARGB32);
+    wide.fill(Qt::transparent);
+    ByteWriter widePicture = bodyStart();
+    widePicture.varint(1);
+    widePicture.bytes(pictureRecord(wide));
+    QTest::newRow("hostile picture size") << documentWithBody(widePicture)
+                                          << QStringLiteral("picture of 9000x1 is outside 1x1 to 8192x8192");
 
     ByteWriter missingRows = bodyStart();
     missingRows.varint(1);

@@ -50,6 +50,8 @@ private slots:
     void capturesHoldTheFill_data();
     void capturesHoldTheFill();
     void aFillOnAReopenedDraftCoversItsColourLikeNewPaint();
+    void aDoubleClickFillsOnce();
+    void anInvisibleColourPaintsNothing();
 
 private:
     PaintWidget *openRing();
@@ -233,6 +235,43 @@ void TestPaintFill::aFillOnAReopenedDraftCoversItsColourLikeNewPaint()
     click(button(reopened, QStringLiteral("undo")));
     QCOMPARE(onScreen(reopened, {240, 300}), green);
     QCOMPARE(qAlpha(CanvasCapture::draftPicture(reopened->captureCanvas()).pixel(inPicture(draft, {240, 250}))), 0);
+}
+
+void TestPaintFill::aDoubleClickFillsOnce()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    click(button(paint, QStringLiteral("fill")));
+    // The input layer's middle is the ring's inside.
+    doubleClick(inputOf(paint));
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    click(button(paint, QStringLiteral("undo")));
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+    QVERIFY(!paint->controller().canUndo());
+    // In another colour, a tap on the same region fills again.
+    tap(paint, {240, 300});
+    scribbo::setFreeStyleColor(paint->controller(), green);
+    tap(paint, {240, 300});
+    QCOMPARE(paint->controller().value().drawables().size(), 2);
+}
+
+void TestPaintFill::anInvisibleColourPaintsNothing()
+{
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    scribbo::setFreeStyleColor(paint->controller(), qRgba(255, 0, 0, 0));
+    drawContentStroke(paint, {{150, 250}, {330, 250}});
+    click(button(paint, QStringLiteral("fill")));
+    tap(paint, {240, 300});
+    QVERIFY(paint->controller().value().drawables().isEmpty());
+    QVERIFY(!paint->controller().canUndo());
+    // The selected tool keeps a visible icon.
+    const QImage icon = button(paint, QStringLiteral("fill"))->icon().pixmap(24).toImage();
+    int opaque = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            opaque += qAlpha(icon.pixel(x, y)) > 128;
+    QVERIFY(opaque > 20);
 }
 
 QTEST_MAIN(TestPaintFill)

@@ -66,7 +66,8 @@ private slots:
     void leaveDialogChoices_data();
     void leaveDialogChoices();
     void escapeAsksAndClosesTheLeaveDialog();
-    void eraseTwiceEndsInNoneAndHidesThePanel();
+    void toolsByButtonAndKey_data();
+    void toolsByButtonAndKey();
     void strokeWidthPanelNeverCoversTheCanvas();
     void noticesLeaveTheToolsFree();
     void undoAndRedoFollowEveryChange();
@@ -324,23 +325,42 @@ void TestPaintScreen::escapeAsksAndClosesTheLeaveDialog()
     QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
 }
 
-void TestPaintScreen::eraseTwiceEndsInNoneAndHidesThePanel()
+void TestPaintScreen::toolsByButtonAndKey_data()
 {
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("mode");
+    const QString erase = nameOf(scribbo::FreeStyleMode::erase);
+    const QString draw = nameOf(scribbo::FreeStyleMode::draw);
+    const QString fill = nameOf(scribbo::FreeStyleMode::fill);
+    QTest::newRow("eraser button twice") << QStringList{"erase", "erase"} << erase;
+    QTest::newRow("brush button twice") << QStringList{"draw", "draw"} << draw;
+    QTest::newRow("fill button twice") << QStringList{"fill", "fill"} << fill;
+    QTest::newRow("E") << QStringList{"key E"} << erase;
+    QTest::newRow("E twice") << QStringList{"key E", "key E"} << erase;
+    QTest::newRow("E then B") << QStringList{"key E", "key B"} << draw;
+    QTest::newRow("F then E") << QStringList{"key F", "key E"} << erase;
+    QTest::newRow("eraser button then B") << QStringList{"erase", "key B"} << draw;
+}
+
+// Every press selects a tool, and the stroke-width panel stays for every one that strokes: the
+// canvas is never left without a tool.
+void TestPaintScreen::toolsByButtonAndKey()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QString, mode);
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
     auto *panel = paint->findChild<StrokeWidthPanel *>();
-    QVERIFY(panel->isVisible());
-    click(button(paint, QStringLiteral("erase")));
-    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::erase));
-    QVERIFY(panel->isVisible());
-    click(button(paint, QStringLiteral("erase")));
-    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::none));
-    QVERIFY(!panel->isVisible());
-    click(button(paint, QStringLiteral("draw")));
-    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
-    QVERIFY(panel->isVisible());
-    click(button(paint, QStringLiteral("draw")));
-    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+    for (const QString &press : presses) {
+        if (press.startsWith(QLatin1String("key ")))
+            QTest::keyClick(paint, QKeySequence::fromString(press.mid(4))[0].key());
+        else
+            click(button(paint, press));
+    }
+    QCOMPARE(modeOf(paint), mode);
+    QCOMPARE(panel->isVisible(), mode != nameOf(scribbo::FreeStyleMode::fill));
+    QVERIFY(button(paint, QStringLiteral("erase"))->toolTip().endsWith(QStringLiteral("(E)")));
+    QVERIFY(button(paint, QStringLiteral("draw"))->toolTip().endsWith(QStringLiteral("(B)")));
 }
 
 void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
@@ -358,9 +378,8 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
         QVERIFY(panel->isVisible());
         QVERIFY2(!inShell(panel).intersects(canvas), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
         QVERIFY(!inShell(button(paint, QStringLiteral("undo"))).intersects(canvas));
-        // Hiding the panel (mode none) leaves the canvas where it was.
-        click(button(paint, QStringLiteral("erase")));
-        click(button(paint, QStringLiteral("erase")));
+        // Hiding the panel (the fill tool has no width) leaves the canvas where it was.
+        click(button(paint, QStringLiteral("fill")));
         QCoreApplication::processEvents();
         QVERIFY(!panel->isVisible());
         QCOMPARE(inShell(paint->canvas()), canvas);

@@ -56,6 +56,14 @@ TranslationTable english()
         {"startOver", "Start over"},
         {"startOverTitle", "Start over"},
         {"startOverDescription", "Clear this coloring and start from a blank picture? The saved draft stays until you save."},
+        {"tipBack", "Back (Esc)"},
+        {"tipRender", "Render and save the picture"},
+        {"tipSaveDraft", "Save as draft (Ctrl+S)"},
+        {"tipUndo", "Undo (Ctrl+Z)"},
+        {"tipRedo", "Redo (Ctrl+Shift+Z)"},
+        {"tipErase", "Eraser (E)"},
+        {"tipFill", "Fill an area (F)"},
+        {"tipDraw", "Brush (B)"},
     };
 }
 
@@ -114,6 +122,14 @@ TranslationTable vietnamese()
         {"startOver", "Tô lại từ đầu"},
         {"startOverTitle", "Tô lại từ đầu"},
         {"startOverDescription", "Xoá bức tô này và bắt đầu lại từ tranh trắng? Bản nháp đã lưu vẫn giữ nguyên cho đến khi bạn lưu."},
+        {"tipBack", "Quay lại (Esc)"},
+        {"tipRender", "Xem và lưu hình"},
+        {"tipSaveDraft", "Lưu bản nháp (Ctrl+S)"},
+        {"tipUndo", "Hoàn tác (Ctrl+Z)"},
+        {"tipRedo", "Làm lại (Ctrl+Shift+Z)"},
+        {"tipErase", "Tẩy (E)"},
+        {"tipFill", "Đổ màu vào vùng (F)"},
+        {"tipDraw", "Cọ vẽ (B)"},
     };
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "fill_tap.h"
 
+#include "../../controllers/drawables/fill_drawable.h"
 #include "../../controllers/fill/line_art_regions.h"
 #include "../../controllers/painter_controller.h"
 #include "../../extensions/painter_controller_helper_extension.h"
@@ -28,11 +29,25 @@ bool FillTap::up()
     const std::shared_ptr<const LineArtRegions> regions = m_controller->fillRegions();
     if (!down || !regions)
         return false;
-    const FillDrawablePtr fill = regions->fill(down->content, freeStyleColor(*m_controller));
-    if (!fill)
+    const QRgb color = freeStyleColor(*m_controller);
+    if (qAlpha(color) == 0)
+        return false;
+    const FillDrawablePtr fill = regions->fill(down->content, color);
+    if (!fill || repeatsLastFill(*fill))
         return false;
     m_controller->addDrawables({ fill });
     return true;
+}
+
+// A second tap on a region just filled with the same colour, as the second half of a double
+// click is, would change nothing but add a step to undo.
+bool FillTap::repeatsLastFill(const FillDrawable &fill) const
+{
+    const DrawableList &drawables = m_controller->value().drawables();
+    if (drawables.isEmpty())
+        return false;
+    const auto last = std::dynamic_pointer_cast<const FillDrawable>(drawables.last());
+    return last && last->color() == fill.color() && last->rect() == fill.rect() && last->mask() == fill.mask();
 }
 
 } // namespace scribbo

@@ -6,10 +6,12 @@
 
 namespace scribbo {
 
+class FillDrawable;
 class PainterController;
 
 // The fill mode's input: a pointer that goes down and comes up without dragging fills the line
-// art's region under it with the current colour, as one undoable step. A drag fills nothing.
+// art's region under it with the current colour, as one undoable step. A drag fills nothing, nor
+// does a tap that would repeat the fill just made or fill with a colour that cannot be seen.
 class FillTap
 {
 public:
@@ -23,6 +25,8 @@ public:
     void cancel() { m_down.reset(); }
 
 private:
+    bool repeatsLastFill(const FillDrawable &fill) const;
+
     struct Down
     {
         QPointF global;

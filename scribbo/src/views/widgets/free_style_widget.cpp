@@ -85,6 +85,9 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
     const FreeStyleMode mode = m_eraserTip && settings.mode() != FreeStyleMode::none ? FreeStyleMode::erase : settings.mode();
     switch (mode) {
     case FreeStyleMode::draw: {
+        // A colour with nothing of it to see would only record invisible steps to undo.
+        if (qAlpha(settings.color()) == 0)
+            break;
         const auto stroke = std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
         m_controller->addDrawables({ stroke });
         m_stroke = stroke;

@@ -81,11 +81,14 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
                              : Icons::icon(Icons::eraserVariant, dimmedColor, iconSize));
     m_erase->setIconSize(erasing ? QSize(activeEraserSize, activeEraserSize) : QSize(iconSize, iconSize));
 
+    // The icon wears the colour without its transparency, so a see-through colour cannot make
+    // the selected tool vanish.
+    const QColor shown = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
     const bool filling = mode == scribbo::FreeStyleMode::fill;
-    m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? QColor::fromRgba(color) : dimmedColor, iconSize));
+    m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? shown : dimmedColor, iconSize));
 
     const bool drawing = mode == scribbo::FreeStyleMode::draw;
-    m_draw->setIcon(Icons::icon(Icons::brush, drawing ? QColor::fromRgba(color) : dimmedColor, iconSize));
+    m_draw->setIcon(Icons::icon(Icons::brush, drawing ? shown : dimmedColor, iconSize));
 }
 
 void PaintToolBar::retranslate()

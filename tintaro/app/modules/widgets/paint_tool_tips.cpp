@@ -5,25 +5,23 @@
 namespace PaintToolTips {
 QString text(Tool tool)
 {
-    const std::optional<Locale> locale = Translations::instance().currentLocale();
-    const bool vietnamese = locale && locale->languageCode == QLatin1String("vi");
     switch (tool) {
     case Tool::back:
-        return vietnamese ? QStringLiteral("Quay lại (Esc)") : QStringLiteral("Back (Esc)");
+        return translate(QStringLiteral("tipBack"));
     case Tool::render:
-        return vietnamese ? QStringLiteral("Xem và lưu hình") : QStringLiteral("Render and save the picture");
+        return translate(QStringLiteral("tipRender"));
     case Tool::saveDraft:
-        return vietnamese ? QStringLiteral("Lưu bản nháp (Ctrl+S)") : QStringLiteral("Save as draft (Ctrl+S)");
+        return translate(QStringLiteral("tipSaveDraft"));
     case Tool::undo:
-        return vietnamese ? QStringLiteral("Hoàn tác (Ctrl+Z)") : QStringLiteral("Undo (Ctrl+Z)");
+        return translate(QStringLiteral("tipUndo"));
     case Tool::redo:
-        return vietnamese ? QStringLiteral("Làm lại (Ctrl+Shift+Z)") : QStringLiteral("Redo (Ctrl+Shift+Z)");
+        return translate(QStringLiteral("tipRedo"));
     case Tool::erase:
-        return vietnamese ? QStringLiteral("Tẩy") : QStringLiteral("Eraser");
+        return translate(QStringLiteral("tipErase"));
     case Tool::fill:
-        return vietnamese ? QStringLiteral("Đổ màu vào vùng (F)") : QStringLiteral("Fill an area (F)");
+        return translate(QStringLiteral("tipFill"));
     case Tool::draw:
-        return vietnamese ? QStringLiteral("Vẽ") : QStringLiteral("Draw");
+        return translate(QStringLiteral("tipDraw"));
     case Tool::color:
         return translate(QStringLiteral("pickColor"));
     }

@@ -253,10 +253,10 @@ void PaintWidget::toggleFreeStyleDraw()
     scribbo::setFreeStyleMode(*m_controller, scribbo::FreeStyleMode::draw);
 }
 
+// Pressed again, the eraser stays the tool: the canvas is never left without one.
 void PaintWidget::toggleFreeStyleErase()
 {
-    const bool erasing = scribbo::freeStyleMode(*m_controller) == scribbo::FreeStyleMode::erase;
-    scribbo::setFreeStyleMode(*m_controller, erasing ? scribbo::FreeStyleMode::none : scribbo::FreeStyleMode::erase);
+    scribbo::setFreeStyleMode(*m_controller, scribbo::FreeStyleMode::erase);
 }
 
 void PaintWidget::toggleFreeStyleFill()
@@ -463,6 +463,8 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);
     bind(QKeySequence(Qt::Key_F), &PaintWidget::toggleFreeStyleFill);
+    bind(QKeySequence(Qt::Key_B), &PaintWidget::toggleFreeStyleDraw);
+    bind(QKeySequence(Qt::Key_E), &PaintWidget::toggleFreeStyleErase);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), &PaintWidget::zoomIn);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), &PaintWidget::zoomIn);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), &PaintWidget::zoomOut);

@@ -142,7 +142,7 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
     const QPointF below = QPointF(ring.center()) + QPointF(0, 0.9 * ring.height());
     drawOnScreen(shell, paint, below - QPointF(0.45 * ring.width(), 0), below + QPointF(0.45 * ring.width(), 0));
 
-    // Zoomed in with Ctrl+wheel and panned in mode none, a green stroke above the ring.
+    // Zoomed in with Ctrl+wheel and panned, a green stroke above the ring.
     QWidget *input = inputOf(paint);
     for (int notch = 0; notch < 3; ++notch) {
         QWheelEvent wheel(QPointF(input->width() / 2, input->height() / 2), input->mapToGlobal(QPointF(input->width() / 2, input->height() / 2)),
@@ -150,13 +150,12 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
         QCoreApplication::sendEvent(input, &wheel);
     }
     QVERIFY(paint->controller().zoomTransform().m11() > 1.5);
-    click(button(paint, QStringLiteral("erase")));
-    click(button(paint, QStringLiteral("erase")));
+    // Panned with the middle button, whatever the tool.
     const QTransform beforePan = paint->controller().zoomTransform();
-    QWidget *zoom = paint->canvas()->canvas()->zoomContainer();
-    QTest::mousePress(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(zoom->width() / 2, zoom->height() / 2));
-    QTest::mouseMove(zoom, QPoint(zoom->width() / 2 + 30, zoom->height() / 2 + 60));
-    QTest::mouseRelease(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(zoom->width() / 2 + 30, zoom->height() / 2 + 60));
+    const QPoint middle(input->width() / 2, input->height() / 2);
+    QTest::mousePress(input, Qt::MiddleButton, Qt::NoModifier, middle);
+    QTest::mouseMove(input, middle + QPoint(30, 60));
+    QTest::mouseRelease(input, Qt::MiddleButton, Qt::NoModifier, middle + QPoint(30, 60));
     QVERIFY(paint->controller().zoomTransform() != beforePan);
     click(button(paint, QStringLiteral("draw")));
     scribbo::setFreeStyleColor(paint->controller(), green);

@@ -107,6 +107,7 @@ private slots:
     void aPictureWithADraftContinuesItAndStartsOverOnlyWhenAsked();
     void aFlattenedDraftCanBePaintedOverAndErased();
     void unsavedWorkIsRecoveredWithItsHistory();
+    void everythingUndoneIsRecoveredTwice();
     void withoutItsLineArtNothingIsStored();
     void aDamagedDocumentOpensTheDraftAsItsPicture();
 
@@ -315,6 +316,32 @@ void TestDurablePainting::unsavedWorkIsRecoveredWithItsHistory()
     QVERIFY(finished(again));
     QVERIFY(!again.result().has_value());
     QVERIFY(m_fixture->drafts().isEmpty());
+}
+
+// Undone to a blank canvas, the painting is still its history: a second end and recovery keep
+// the steps to redo.
+void TestDurablePainting::everythingUndoneIsRecoveredTwice()
+{
+    PaintWidget *paint = openRing(9);
+    QVERIFY(paint);
+    drawStroke(paint);
+    drawStroke(paint, {0.3, 0.7}, {0.6, 0.8});
+    QVERIFY(save(paint));
+    click(button(paint, QStringLiteral("undo")));
+    click(button(paint, QStringLiteral("undo")));
+    QTRY_COMPARE(journalEntries(), 2);
+    for (int end = 0; end < 2; ++end) {
+        Navigator::instance().reset();
+        PaintFixture::routeDraftsAndHome();
+        Navigator::instance().toNamed(QStringLiteral("/home"));
+        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+        PaintScreenOpener::recover(&m_fixture->frame.shell());
+        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+        paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        QTRY_VERIFY(paint->canvas());
+        QVERIFY2(paint->controller().value().drawables().isEmpty(), qPrintable(QString::number(end)));
+        QCOMPARE(paint->controller().redoQueue().size(), size_t(2));
+    }
 }
 
 void TestDurablePainting::withoutItsLineArtNothingIsStored()

@@ -195,7 +195,8 @@ void PaintWidget::applyOpening()
         }
         base.clear();
     }
-    if (base.isEmpty() && !m_controller->value().drawables().isEmpty())
+    // A history with everything undone is still a painting to keep.
+    if (base.isEmpty() && (!m_controller->value().drawables().isEmpty() || m_controller->canUndo() || m_controller->canRedo()))
         base = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
     if (opening.origin == PaintOpening::Origin::recovered)
         m_savedDrawables.reset();

@@ -52,6 +52,8 @@ private slots:
     void aFillOnAReopenedDraftCoversItsColourLikeNewPaint();
     void aDoubleClickFillsOnce();
     void anInvisibleColourPaintsNothing();
+    void altClickTakesThePaintedColour_data();
+    void altClickTakesThePaintedColour();
 
 private:
     PaintWidget *openRing();
@@ -272,6 +274,42 @@ void TestPaintFill::anInvisibleColourPaintsNothing()
         for (int x = 0; x < icon.width(); ++x)
             opaque += qAlpha(icon.pixel(x, y)) > 128;
     QVERIFY(opaque > 20);
+}
+
+void TestPaintFill::altClickTakesThePaintedColour_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("brush") << QStringLiteral("draw");
+    QTest::newRow("eraser") << QStringLiteral("erase");
+    QTest::newRow("fill") << QStringLiteral("fill");
+}
+
+// The colour of a stroke, of a fill over it, and of the bare paper, whatever the tool; taking a
+// colour paints nothing.
+void TestPaintFill::altClickTakesThePaintedColour()
+{
+    QFETCH(QString, tool);
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    scribbo::setFreeStyleColor(paint->controller(), green);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
+    drawContentStroke(paint, {{120, 300}, {360, 300}});
+    click(button(paint, QStringLiteral("fill")));
+    scribbo::setFreeStyleColor(paint->controller(), translucentYellow);
+    tap(paint, {240, 250});
+    QCOMPARE(paint->controller().value().drawables().size(), 2);
+    click(button(paint, tool));
+    scribbo::setFreeStyleColor(paint->controller(), red);
+
+    const auto altClick = [paint](QPointF content) {
+        QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::AltModifier, shownAt(paint, content));
+        return scribbo::freeStyleColor(paint->controller());
+    };
+    QCOMPARE(altClick({128, 300}), green);
+    // The translucent fill as it shows over the paper.
+    QCOMPARE(QColor::fromRgba(altClick({240, 250})).alpha(), qAlpha(translucentYellow));
+    QCOMPARE(altClick({240, 20}), qRgb(255, 255, 255));
+    QCOMPARE(paint->controller().value().drawables().size(), 2);
 }
 
 QTEST_MAIN(TestPaintFill)

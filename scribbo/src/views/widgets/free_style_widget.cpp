@@ -3,6 +3,7 @@
 #include "../../controllers/drawables/path/erase_drawable.h"
 #include "../../controllers/drawables/path/free_style_drawable.h"
 #include "../../controllers/notifications/drawable_created_notification.h"
+#include "../../controllers/painted_color.h"
 #include "../../controllers/painter_controller.h"
 #include "../../extensions/painter_controller_helper_extension.h"
 #include "content_fit.h"
@@ -145,6 +146,12 @@ void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
     const std::shared_ptr<DragGestureDetector> detector = m_detector;
     if (!detector || event->button() != Qt::LeftButton) {
         event->ignore();
+        return;
+    }
+    // Alt+click takes the colour under the pointer, in every tool; the paper is white.
+    if (event->modifiers().testFlag(Qt::AltModifier) && !detector->isTracking()) {
+        const QPointF content = _globalToLocal(event->globalPosition());
+        setFreeStyleColor(*m_controller, paintedColorAt(*m_controller, content).value_or(qRgb(255, 255, 255)));
         return;
     }
     if (!detector->isTracking())

@@ -6,6 +6,8 @@
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/color_swatch.h"
 
+#include <QSet>
+
 #include "app/helper/shared_preference.h"
 #include "platform/service_registry.h"
 #include "services/desktop_preferences.h"
@@ -36,6 +38,8 @@ private slots:
     void pickedColourComesFirst_data();
     void pickedColourComesFirst();
     void recentColoursAcrossTwoRuns();
+    void aSeeThroughColourShowsOverACheckerboard_data();
+    void aSeeThroughColourShowsOverACheckerboard();
 
 private:
     ColorPickerDialog *openPicker(PaintWidget *paint)
@@ -324,6 +328,32 @@ void TestColorPicker::recentColoursAcrossTwoRuns()
     QCOMPARE(dialog->picker()->recentColors(), (QList<QRgb>{0xFFF44336, 0xFF009688}));
     // The second run ends before its home goes.
     m_fixture.reset();
+}
+
+void TestColorPicker::aSeeThroughColourShowsOverACheckerboard_data()
+{
+    QTest::addColumn<QRgb>("color");
+    QTest::addColumn<bool>("checkered");
+    QTest::newRow("fully transparent") << qRgba(255, 0, 0, 0) << true;
+    QTest::newRow("half transparent") << qRgba(0, 0, 255, 128) << true;
+    QTest::newRow("opaque") << qRgb(0, 128, 0) << false;
+}
+
+void TestColorPicker::aSeeThroughColourShowsOverACheckerboard()
+{
+    QFETCH(QRgb, color);
+    QFETCH(bool, checkered);
+    ColorSwatch swatch(color);
+    swatch.resize(swatch.sizeHint());
+    const QImage shown = swatch.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // Inside the disc: two tones of the checkerboard through the colour, or the colour alone.
+    QSet<QRgb> tones;
+    for (int y = 12; y < 24; ++y)
+        for (int x = 12; x < 24; ++x)
+            tones.insert(shown.pixel(x, y));
+    QCOMPARE(tones.size(), checkered ? 2 : 1);
+    for (const QRgb tone : tones)
+        QCOMPARE(qAlpha(tone), 255);
 }
 
 QTEST_MAIN(TestColorPicker)

@@ -33,11 +33,31 @@ void ColorSwatch::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF disc = QRectF(rect()).adjusted(4, 4, -4, -4);
     painter.setPen(Qt::NoPen);
+    // A see-through colour shows over a checkerboard, so even a fully transparent one is seen
+    // to be there.
+    if (qAlpha(m_color) < 255) {
+        painter.setBrush(checkerboard());
+        painter.drawEllipse(disc);
+    }
     painter.setBrush(QColor::fromRgba(m_color));
     painter.drawEllipse(disc);
     if (m_current || hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor::fromRgba(m_color), 2));
+        // The ring wears the colour without its transparency, so it always shows.
+        painter.setPen(QPen(QColor::fromRgb(qRed(m_color), qGreen(m_color), qBlue(m_color)), 2));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+QBrush ColorSwatch::checkerboard()
+{
+    static const QBrush brush = [] {
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(Qt::white);
+        QPainter painter(&tile);
+        painter.fillRect(0, 0, 4, 4, QColor(0xCC, 0xCC, 0xCC));
+        painter.fillRect(4, 4, 4, 4, QColor(0xCC, 0xCC, 0xCC));
+        return QBrush(tile);
+    }();
+    return brush;
 }

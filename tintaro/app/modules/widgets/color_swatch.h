@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QBrush>
 
 // A round button of one colour; a ring marks it while it is the current colour.
 class ColorSwatch : public QAbstractButton
@@ -19,6 +20,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static QBrush checkerboard();
+
     QRgb m_color;
     bool m_current = false;
 };

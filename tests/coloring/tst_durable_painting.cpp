@@ -108,6 +108,7 @@ private slots:
     void aFlattenedDraftCanBePaintedOverAndErased();
     void unsavedWorkIsRecoveredWithItsHistory();
     void everythingUndoneIsRecoveredTwice();
+    void aRecoveredPaintingSavedLeavesWithoutAsking();
     void withoutItsLineArtNothingIsStored();
     void aDamagedDocumentOpensTheDraftAsItsPicture();
 
@@ -342,6 +343,29 @@ void TestDurablePainting::everythingUndoneIsRecoveredTwice()
         QVERIFY2(paint->controller().value().drawables().isEmpty(), qPrintable(QString::number(end)));
         QCOMPARE(paint->controller().redoQueue().size(), size_t(2));
     }
+}
+
+void TestDurablePainting::aRecoveredPaintingSavedLeavesWithoutAsking()
+{
+    PaintWidget *paint = openRing(9);
+    QVERIFY(paint);
+    drawStroke(paint);
+    QTRY_COMPARE(journalEntries(), 1);
+    Navigator::instance().reset();
+    PaintFixture::routeDraftsAndHome();
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+    PaintScreenOpener::recover(&m_fixture->frame.shell());
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    auto *recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    QTRY_VERIFY(recovered->canvas());
+
+    QVERIFY(save(recovered));
+    QVERIFY(!recovered->hasUnsavedWork());
+    QVERIFY(!backAsks(recovered));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+    QTRY_COMPARE(journalEntries(), 0);
+    QCOMPARE(m_fixture->drafts().size(), 1);
 }
 
 void TestDurablePainting::withoutItsLineArtNothingIsStored()

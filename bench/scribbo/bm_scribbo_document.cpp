@@ -5,6 +5,7 @@
 // BM_Stroke is a 60-point stroke as the input layer records it (an addition, then one replacement
 // per further point); BM_JournalEntry is what the journal then does on the same thread for the
 // finished stroke; BM_JournalEntryEncode is what is left to a worker thread.
+#include "circles_line_art.h"
 #include "run_times_reporter.h"
 
 #include <scribbo.h>
@@ -21,27 +22,12 @@ using namespace scribbo;
 
 namespace {
 
-constexpr QSize artSize(1080, 1350);
 constexpr QSizeF contentSize(480, 600);
 
-// A frame with a grid of circles inside, as in the fill benchmark.
-QImage lineArt()
-{
-    QImage art(artSize, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 6));
-    painter.drawRect(QRectF(40, 40, 1000, 1270));
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 4; ++column)
-            painter.drawEllipse(QPointF(180 + column * 240, 200 + row * 240), 80, 80);
-    return art;
-}
 
 const LineArtRegions &regions()
 {
-    static const LineArtRegions regions(lineArt(), QRectF(QPointF(0, 0), contentSize));
+    static const LineArtRegions regions(circlesLineArt(), QRectF(QPointF(0, 0), contentSize));
     return regions;
 }
 
@@ -240,9 +226,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, reporter);
 }

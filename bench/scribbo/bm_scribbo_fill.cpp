@@ -4,6 +4,7 @@
 // BM_FillRegionLiteral floods the same region the literal way, one QImage::pixel and setPixel at a
 // time through a queue. BM_FillRegionMask is the region search alone. BM_PointerMoveOverFills is
 // one pointer move of a stroke with 0 or 200 fills already on the canvas.
+#include "circles_line_art.h"
 #include "run_times_reporter.h"
 
 #include <scribbo.h>
@@ -24,30 +25,15 @@ using namespace scribbo;
 namespace {
 
 constexpr QSize canvasSize(1080, 1350);
-constexpr QSize artSize(1080, 1350);
 constexpr QSizeF contentSize(480, 600);
 const QRectF artRect(QPointF(0, 0), contentSize);
 // A point of the largest region (inside the frame, outside every circle), in picture pixels.
 constexpr QPoint largestRegionPixel(70, 70);
 
-// A frame with a grid of circles inside: the largest region is the frame's inside around them.
-QImage lineArt()
-{
-    QImage art(artSize, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter painter(&art);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 6));
-    painter.drawRect(QRectF(40, 40, 1000, 1270));
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 4; ++column)
-            painter.drawEllipse(QPointF(180 + column * 240, 200 + row * 240), 80, 80);
-    return art;
-}
 
 QPointF contentOf(const QPoint &pixel)
 {
-    return (QPointF(pixel) + QPointF(0.5, 0.5)) * (contentSize.width() / artSize.width());
+    return (QPointF(pixel) + QPointF(0.5, 0.5)) * (contentSize.width() / circlesArtSize.width());
 }
 
 PainterControllerValue settings(FreeStyleMode mode)
@@ -70,7 +56,7 @@ struct Canvas
     {
         controller->setBackground(backgroundDrawable(backgroundPicture()));
         controller->setContentSize(contentSize);
-        controller->setFillRegions(std::make_shared<LineArtRegions>(lineArt(), artRect));
+        controller->setFillRegions(std::make_shared<LineArtRegions>(circlesLineArt(), artRect));
         view = std::make_unique<Scribbo>(controller.get(), nullptr);
         view->resize(canvasSize);
         view->show();
@@ -107,14 +93,14 @@ void BM_FillRegion(benchmark::State &state)
 
 void BM_FillRegionMask(benchmark::State &state)
 {
-    const LineArtRegions regions(lineArt(), artRect);
+    const LineArtRegions regions(circlesLineArt(), artRect);
     for (auto _ : state)
         benchmark::DoNotOptimize(regions.fill(contentOf(largestRegionPixel), 0xFF0284C7));
 }
 
 void BM_FillRegionLiteral(benchmark::State &state)
 {
-    const QImage art = lineArt();
+    const QImage art = circlesLineArt();
     qint64 filled = 0;
     for (auto _ : state) {
         QImage result(art.size(), QImage::Format_ARGB32);
@@ -178,7 +164,7 @@ BENCHMARK(BM_PointerMoveOverFills)->Arg(0)->Arg(200)->Unit(benchmark::kMicroseco
 // The masks of 200 fills of the largest region: the most 200 fills of this picture can keep.
 double largestFillsMegabytes()
 {
-    const LineArtRegions regions(lineArt(), artRect);
+    const LineArtRegions regions(circlesLineArt(), artRect);
     qint64 bytes = 0;
     for (int i = 0; i < 200; ++i)
         bytes += regions.fill(contentOf(largestRegionPixel), 0xFF0284C7)->mask().sizeInBytes();
@@ -207,9 +193,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, reporter);
 }

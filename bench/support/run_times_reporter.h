@@ -34,3 +34,15 @@ protected:
 private:
     std::map<std::string, double> m_times;
 };
+
+// Reads the benchmark options from the command line, refusing any it does not know, and runs the
+// program's benchmarks through reporter; the program's exit status.
+inline int runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter &reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -115,6 +115,12 @@ private slots:
 private:
     PaintWidget *openRing(qint64 id = 5) { return m_fixture->openPaintScreen(false, id, PictureView::fromImage(ringLineArt())); }
     void goHome();
+    // Ends the screen as a program that is stopped ends it: no one decides, and the next start
+    // shows home.
+    bool endProgram();
+    // Recovers as a start does: the recovered screen once its canvas is there, or null.
+    PaintWidget *recoverPainting();
+    PaintWidget *endAndRecover() { return endProgram() ? recoverPainting() : nullptr; }
 
     std::unique_ptr<PaintFixture> m_fixture;
 };
@@ -136,6 +142,23 @@ void TestDurablePainting::goHome()
 {
     Navigator::instance().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+}
+
+bool TestDurablePainting::endProgram()
+{
+    Navigator::instance().reset();
+    PaintFixture::routeDraftsAndHome();
+    Navigator::instance().toNamed(QStringLiteral("/home"));
+    return m_fixture->frame.waitForRoute(QStringLiteral("/home"));
+}
+
+PaintWidget *TestDurablePainting::recoverPainting()
+{
+    PaintScreenOpener::recover(&m_fixture->frame.shell());
+    if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
+        return nullptr;
+    auto *recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    return recovered && QTest::qWaitFor([recovered] { return recovered->canvas() != nullptr; }) ? recovered : nullptr;
 }
 
 void TestDurablePainting::undoReachesBackIntoAnEarlierSitting()
@@ -279,18 +302,12 @@ void TestDurablePainting::unsavedWorkIsRecoveredWithItsHistory()
     QTRY_COMPARE(journalEntries(), 4);
 
     // The program ends without anyone deciding: the screen goes, the journal stays.
-    Navigator::instance().reset();
+    QVERIFY(endProgram());
     QCOMPARE(journalEntries(), 4);
-    PaintFixture::routeDraftsAndHome();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-
     NoticeSpy notices;
-    PaintScreenOpener::recover(&m_fixture->frame.shell());
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    PaintWidget *recovered = recoverPainting();
+    QVERIFY(recovered);
     QVERIFY(notices.waitFor(QStringLiteral("Your unsaved coloring was restored.")));
-    auto *recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    QTRY_VERIFY(recovered->canvas());
     QCOMPARE(recovered->imageId(), 9);
     QCOMPARE(capture(recovered), painted);
     QVERIFY(recovered->controller().canRedo());
@@ -298,14 +315,8 @@ void TestDurablePainting::unsavedWorkIsRecoveredWithItsHistory()
     QVERIFY(recovered->hasUnsavedWork());
 
     // Recovered again after a second end, before any new stroke.
-    Navigator::instance().reset();
-    PaintFixture::routeDraftsAndHome();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-    PaintScreenOpener::recover(&m_fixture->frame.shell());
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    QTRY_VERIFY(recovered->canvas());
+    recovered = endAndRecover();
+    QVERIFY(recovered);
     QCOMPARE(capture(recovered), painted);
 
     // "Discard" drops it for good.
@@ -332,14 +343,8 @@ void TestDurablePainting::everythingUndoneIsRecoveredTwice()
     click(button(paint, QStringLiteral("undo")));
     QTRY_COMPARE(journalEntries(), 2);
     for (int end = 0; end < 2; ++end) {
-        Navigator::instance().reset();
-        PaintFixture::routeDraftsAndHome();
-        Navigator::instance().toNamed(QStringLiteral("/home"));
-        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-        PaintScreenOpener::recover(&m_fixture->frame.shell());
-        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-        paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-        QTRY_VERIFY(paint->canvas());
+        paint = endAndRecover();
+        QVERIFY(paint);
         QVERIFY2(paint->controller().value().drawables().isEmpty(), qPrintable(QString::number(end)));
         QCOMPARE(paint->controller().redoQueue().size(), size_t(2));
     }
@@ -351,14 +356,8 @@ void TestDurablePainting::aRecoveredPaintingSavedLeavesWithoutAsking()
     QVERIFY(paint);
     drawStroke(paint);
     QTRY_COMPARE(journalEntries(), 1);
-    Navigator::instance().reset();
-    PaintFixture::routeDraftsAndHome();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-    PaintScreenOpener::recover(&m_fixture->frame.shell());
-    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-    QTRY_VERIFY(recovered->canvas());
+    PaintWidget *recovered = endAndRecover();
+    QVERIFY(recovered);
 
     QVERIFY(save(recovered));
     QVERIFY(!recovered->hasUnsavedWork());

@@ -3,6 +3,7 @@
 // way dabwell starts, with its settings from the environment as a user would give them, against the
 // real tintaro-catalog. The home (data, settings, cache, pictures) is a temporary folder.
 #include "main_window.h"
+#include "program_home.h"
 #include "program_start.h"
 
 #include "app/modules/draft_image/views/draft_image_view.h"
@@ -206,15 +207,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_catalog.start(QStringLiteral(TINTARO_CATALOG_PROGRAM),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT),
-                         QStringLiteral("--key"), QStringLiteral(TINTARO_TEST_KEY), QStringLiteral("--data"), m_home.filePath("catalogue")});
-        QVERIFY(m_catalog.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_catalog.canReadLine(), slowMs);
-        const QRegularExpressionMatch address =
-            QRegularExpression(QStringLiteral("https://(\\S+)")).match(QString::fromUtf8(m_catalog.readLine()));
-        QVERIFY(address.hasMatch());
-        m_address = address.captured(1);
+        m_address = ProgramHome::startCatalog(m_catalog, m_home.filePath("catalogue"), slowMs);
+        QVERIFY(!m_address.isEmpty());
     }
 
     void cleanupTestCase()
@@ -237,20 +231,9 @@ private:
     // Runs this program in role over the temporary home; true when every check of the run passed.
     bool run(const QString &role)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The home's desktop is English, so that Vietnamese can only come from the stored language.
+        QProcessEnvironment environment = ProgramHome::environment(m_home.path(), m_address);
         environment.insert(roleVariable, role);
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
-        // An English desktop, so that Vietnamese can only come from the stored language.
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
-        environment.insert(QStringLiteral("TINTARO_SERVER"), m_address);
-        environment.insert(QStringLiteral("TINTARO_CA_CERTIFICATES"), QStringLiteral(TINTARO_TEST_CERT));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
         QProcess program;
         program.setProcessEnvironment(environment);

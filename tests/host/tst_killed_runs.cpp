@@ -3,6 +3,7 @@
 // is this program again in a role, started as dabwell starts, against the real tintaro-catalog;
 // the home is a temporary folder.
 #include "main_window.h"
+#include "program_home.h"
 #include "program_start.h"
 
 #include "app/modules/home/views/home_view.h"
@@ -224,15 +225,8 @@ class KilledRunsTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_catalog.start(QStringLiteral(TINTARO_CATALOG_PROGRAM),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT),
-                         QStringLiteral("--key"), QStringLiteral(TINTARO_TEST_KEY), QStringLiteral("--data"), m_catalogue.path()});
-        QVERIFY(m_catalog.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_catalog.canReadLine(), slowMs);
-        const QRegularExpressionMatch address =
-            QRegularExpression(QStringLiteral("https://(\\S+)")).match(QString::fromUtf8(m_catalog.readLine()));
-        QVERIFY(address.hasMatch());
-        m_address = address.captured(1);
+        m_address = ProgramHome::startCatalog(m_catalog, m_catalogue.path(), slowMs);
+        QVERIFY(!m_address.isEmpty());
     }
 
     void cleanupTestCase()
@@ -304,18 +298,9 @@ private slots:
 private:
     void start(QProcess &program, const QString &home, const QString &role, KillPoint point)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ProgramHome::environment(home, m_address);
         environment.insert(roleVariable, role);
         environment.insert(pointVariable, QString::number(int(point)));
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("TINTARO_SERVER"), m_address);
-        environment.insert(QStringLiteral("TINTARO_CA_CERTIFICATES"), QStringLiteral(TINTARO_TEST_CERT));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::SeparateChannels);
         program.setReadChannel(QProcess::StandardOutput);

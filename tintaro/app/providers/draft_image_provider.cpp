@@ -104,17 +104,6 @@ DraftImage summaryOf(const SqliteRow &row)
     }
 }
 
-// Runs operation on the shared database; a failure to reach the database (no SQLite service)
-// fails the returned future like any database error.
-template<class T, class Operation>
-QFuture<T> onDatabase(DraftImageProvider &provider, Operation operation)
-{
-    try {
-        return operation(*provider.database());
-    } catch (...) {
-        return QtFuture::makeExceptionalFuture<T>(std::current_exception());
-    }
-}
 } // namespace
 
 DraftImageProvider &DraftImageProvider::instance()
@@ -154,7 +143,7 @@ void DraftImageProvider::_upgradeDB(SqliteExecutor &db, int oldVersion, int)
 
 QFuture<QList<DraftImage>> DraftImageProvider::getAllDraftImages()
 {
-    return onDatabase<QList<DraftImage>>(*this, [](SqliteDatabase &db) {
+    return onDraftDatabase<QList<DraftImage>>([](SqliteDatabase &db) {
         // The continuation uses nothing but the rows it is given.
         return db.queryTable(table).then([](const QList<SqliteRow> &rows) {
             QList<DraftImage> drafts;
@@ -168,7 +157,7 @@ QFuture<QList<DraftImage>> DraftImageProvider::getAllDraftImages()
 
 QFuture<QList<DraftImage>> DraftImageProvider::getDraftSummaries()
 {
-    return onDatabase<QList<DraftImage>>(*this, [](SqliteDatabase &db) {
+    return onDraftDatabase<QList<DraftImage>>([](SqliteDatabase &db) {
         return db.query(summaryStatement, {}).then([](const QList<SqliteRow> &rows) {
             QList<DraftImage> drafts;
             drafts.reserve(rows.size());
@@ -181,7 +170,7 @@ QFuture<QList<DraftImage>> DraftImageProvider::getDraftSummaries()
 
 QFuture<QString> DraftImageProvider::getDraftPicture(qint64 id)
 {
-    return onDatabase<QString>(*this, [id](SqliteDatabase &db) {
+    return onDraftDatabase<QString>([id](SqliteDatabase &db) {
         return db.query(pictureStatement, {id}).then([](const QList<SqliteRow> &rows) {
             return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("image")).toString();
         });
@@ -200,28 +189,28 @@ QFuture<T> DraftImageProvider::announced(const QFuture<T> &write)
 
 QFuture<qint64> DraftImageProvider::insertDraftImage(const DraftImage &draft)
 {
-    return announced(onDatabase<qint64>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<qint64>([&](SqliteDatabase &db) {
         return db.insert(insertStatement, insertArguments(draft));
     }));
 }
 
 QFuture<int> DraftImageProvider::updateDraftImage(const DraftImage &draft)
 {
-    return announced(onDatabase<int>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<int>([&](SqliteDatabase &db) {
         return db.update(updateStatement, updateArguments(draft));
     }));
 }
 
 QFuture<void> DraftImageProvider::insertOrUpdate(const DraftImage &draft)
 {
-    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<void>([&](SqliteDatabase &db) {
         return db.transaction([draft](SqliteExecutor &tx) { writeDraft(tx, draft); });
     }));
 }
 
 QFuture<void> DraftImageProvider::deleteDraftImage(qint64 id)
 {
-    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<void>([&](SqliteDatabase &db) {
         return db.transaction([id](SqliteExecutor &tx) {
             tx.remove(table, QStringLiteral("id = ?"), {id});
             tx.remove(QStringLiteral("DraftDocument"), QStringLiteral("id = ?"), {id});
@@ -231,7 +220,7 @@ QFuture<void> DraftImageProvider::deleteDraftImage(qint64 id)
 
 QFuture<DraftOpening> DraftImageProvider::readDraftForOpening(qint64 id)
 {
-    return onDatabase<DraftOpening>(*this, [id](SqliteDatabase &db) {
+    return onDraftDatabase<DraftOpening>([id](SqliteDatabase &db) {
         auto opening = std::make_shared<DraftOpening>();
         return db.transaction([id, opening](SqliteExecutor &tx) {
                      const QList<SqliteRow> rows = tx.query(openingStatement, {id});
@@ -261,7 +250,7 @@ QFuture<DraftOpening> DraftImageProvider::readDraftForOpening(qint64 id)
 
 QFuture<void> DraftImageProvider::saveDraft(const DraftSave &save)
 {
-    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<void>([&](SqliteDatabase &db) {
         QFuture<QByteArray> png = save.png;
         const QFuture<QString> text = png.then(BackgroundWork::pool(), [](const QByteArray &png) {
             if (png.isEmpty())
@@ -286,7 +275,7 @@ QFuture<void> DraftImageProvider::saveDraft(const DraftSave &save)
 
 QFuture<void> DraftImageProvider::saveDraftPicture(qint64 id, const QByteArray &png)
 {
-    return announced(onDatabase<void>(*this, [&](SqliteDatabase &db) {
+    return announced(onDraftDatabase<void>([&](SqliteDatabase &db) {
         const QFuture<QString> text = QtConcurrent::run(BackgroundWork::pool(), &DraftPictureText::encode, png);
         const QString updateTime = TimeText::now();
         // Queued at once, so the write keeps the order in which saves were issued; the database

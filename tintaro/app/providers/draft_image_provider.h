@@ -106,3 +106,15 @@ private:
     static void _createDB(SqliteExecutor &db, int version);
     static void _upgradeDB(SqliteExecutor &db, int oldVersion, int newVersion);
 };
+
+// Runs operation on the draft database; a failure to reach the database (no SQLite service) fails
+// the returned future like any database error.
+template<class T, class Operation>
+QFuture<T> onDraftDatabase(Operation operation)
+{
+    try {
+        return operation(*DraftImageProvider::instance().database());
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<T>(std::current_exception());
+    }
+}

@@ -23,16 +23,6 @@ QVariant blobOrNull(const QByteArray &bytes)
 {
     return bytes.isEmpty() ? QVariant() : QVariant(bytes);
 }
-
-template<class T, class Operation>
-QFuture<T> onDraftDatabase(Operation operation)
-{
-    try {
-        return operation(*DraftImageProvider::instance().database());
-    } catch (...) {
-        return QtFuture::makeExceptionalFuture<T>(std::current_exception());
-    }
-}
 } // namespace
 
 QFuture<void> begin(const Sitting &sitting, const QFuture<QByteArray> &base, const QFuture<QByteArray> &lineArt)

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace scribbo {
@@ -264,27 +265,31 @@ QImage readMask(ByteReader &in, MaskBudget &budget)
     return mask;
 }
 
-// A picture laid into the painting, as PNG: lossless, and far smaller than its pixels.
-void writeImage(ByteWriter &out, const QImage &image)
+// A picture laid into the painting, as PNG: lossless, and far smaller than its pixels. A picture
+// that came as PNG keeps those bytes, so it is encoded once at most.
+void writeImage(ByteWriter &out, const ImageDrawable &picture)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw DocumentError("cannot store a picture of " + std::to_string(image.width()) + "x" + std::to_string(image.height()));
+    QByteArray png = picture.png();
+    if (png.isEmpty()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        const QImage &image = picture.image();
+        if (!image.save(&buffer, "PNG"))
+            throw DocumentError("cannot store a picture of " + std::to_string(image.width()) + "x" + std::to_string(image.height()));
+    }
     out.varint(quint64(png.size()));
     out.bytes(png);
 }
 
 // The picture's size is read from its header and held to the masks' bounds and budget before a
-// pixel is decoded.
-QImage readImage(ByteReader &in, MaskBudget &budget)
+// pixel is decoded. The picture comes with its PNG bytes, to be written again as they are.
+std::pair<QImage, QByteArray> readImage(ByteReader &in, MaskBudget &budget)
 {
     const quint64 length = in.varint();
     if (length > quint64(in.remaining()))
         throw DocumentError("truncated");
     const char *data = in.bytes(qsizetype(length));
-    QByteArray png = QByteArray::fromRawData(data, qsizetype(length));
+    QByteArray png(data, qsizetype(length));
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "PNG");
@@ -297,7 +302,7 @@ QImage readImage(ByteReader &in, MaskBudget &budget)
     const QImage image = reader.read();
     if (image.isNull() || image.size() != size)
         throw DocumentError("damaged picture");
-    return image;
+    return { image, png };
 }
 
 // Every distinct drawable of a painting once, members of a group before the group.
@@ -508,7 +513,7 @@ void TableWriter::writeDrawable(ByteWriter &out, const Drawable &drawable, Drawa
         const QRectF rect = picture.rect();
         for (const double number : { rect.x(), rect.y(), rect.width(), rect.height() })
             writeNumber(out, number);
-        writeImage(out, picture.image());
+        writeImage(out, picture);
         return;
     }
     case DrawableKind::group:
@@ -619,7 +624,8 @@ DrawablePtr TableReader::readDrawable(quint8 kind, ByteReader &in)
         for (double &number : numbers)
             number = readNumber(in);
         const QRectF rect(numbers[0], numbers[1], numbers[2], numbers[3]);
-        return std::make_shared<ImageDrawable>(readImage(in, m_maskBudget), rect, hidden);
+        auto [image, png] = readImage(in, m_maskBudget);
+        return std::make_shared<ImageDrawable>(image, rect, std::move(png), hidden);
     }
     case DrawableKind::group: {
         const qsizetype count = in.count(1);

@@ -4,10 +4,11 @@
 
 namespace scribbo {
 
-ImageDrawable::ImageDrawable(const QImage &image, const QRectF &rect, bool hidden)
+ImageDrawable::ImageDrawable(const QImage &image, const QRectF &rect, QByteArray png, bool hidden)
     : Drawable(hidden)
     , m_image(image.convertToFormat(QImage::Format_ARGB32_Premultiplied))
     , m_rect(rect)
+    , m_png(std::move(png))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawable.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRectF>
 
@@ -13,17 +14,21 @@ namespace scribbo {
 class ImageDrawable : public Drawable
 {
 public:
-    // image is converted to premultiplied ARGB32 once, here, rather than at every paint.
-    ImageDrawable(const QImage &image, const QRectF &rect, bool hidden = false);
+    // image is converted to premultiplied ARGB32 once, here, rather than at every paint. png,
+    // when given, is image encoded as PNG, which a stored painting then keeps without encoding
+    // the picture again.
+    ImageDrawable(const QImage &image, const QRectF &rect, QByteArray png = {}, bool hidden = false);
 
     const QImage &image() const { return m_image; }
     QRectF rect() const { return m_rect; }
+    const QByteArray &png() const { return m_png; }
 
     void draw(QPainter &canvas, const QSizeF &size) const override;
 
 private:
     const QImage m_image;
     const QRectF m_rect;
+    const QByteArray m_png;
 };
 
 } // namespace scribbo

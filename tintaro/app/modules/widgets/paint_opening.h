@@ -26,6 +26,9 @@ struct PaintOpening
     // A flattened draft's picture: the painting and the lines, laid into the painting as its first
     // layer so that it can be painted over and erased.
     QImage flattenedDraft;
+    // flattenedDraft as PNG, made off the user-interface thread, so storing the painting does not
+    // encode it again.
+    QByteArray flattenedDraftPng;
     // Where the line art comes from when none is at hand.
     QString lineArtUrl;
     // Steps journalled since the painting above, replayed onto it (recovered work).

@@ -67,6 +67,7 @@ Prepared prepareDraft(const DraftOpening &draft, qint64 imageId, const QString &
         throw UnreadableDraft("its picture cannot be read");
     prepared.opening.origin = PaintOpening::Origin::flattenedDraft;
     prepared.opening.flattenedDraft = ImageHelper::colorableDraft(picture);
+    prepared.opening.flattenedDraftPng = ImageHelper::pngOf(prepared.opening.flattenedDraft);
     if (coloringUrl.isEmpty())
         prepared.lineArt = ImageHelper::linesOf(prepared.opening.flattenedDraft);
     return prepared;

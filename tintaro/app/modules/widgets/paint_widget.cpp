@@ -1,6 +1,7 @@
 #include "app/modules/widgets/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/image_helper.h"
 #include "app/helper/recent_colors.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/app_bar.h"
@@ -8,7 +9,6 @@
 #include "app/modules/widgets/color_picker.h"
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/confirm_dialog.h"
-#include "app/helper/image_helper.h"
 #include "app/modules/widgets/draft_saving.h"
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/line_art_failed_line.h"
@@ -49,10 +49,17 @@ scribbo::PainterControllerValue firstValue()
 }
 
 const QString homeRoute = QStringLiteral("/home");
+
+PaintOpening blankOpening(qint64 imageId)
+{
+    PaintOpening opening;
+    opening.imageId = imageId;
+    return opening;
+}
 } // namespace
 
 PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
-    : PaintWidget(lineArt, PaintOpening {imageId}, parent)
+    : PaintWidget(lineArt, blankOpening(imageId), parent)
 {
 }
 
@@ -185,7 +192,8 @@ void PaintWidget::applyOpening()
         scribbo::PaintingDocument::restore(*m_controller, *opening.painting);
     } else if (!opening.flattenedDraft.isNull()) {
         const QRectF content(QPointF(0, 0), m_controller->contentSize());
-        m_controller->restoreHistory({std::make_shared<scribbo::ImageDrawable>(opening.flattenedDraft, content)}, {}, {});
+        m_controller->restoreHistory(
+                {std::make_shared<scribbo::ImageDrawable>(opening.flattenedDraft, content, opening.flattenedDraftPng)}, {}, {});
     }
     if (!opening.journal.isEmpty()) {
         const scribbo::PaintingJournal::ReplayResult replayed = scribbo::PaintingJournal::replay(*m_controller, opening.journal);

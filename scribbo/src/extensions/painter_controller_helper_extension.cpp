@@ -44,6 +44,14 @@ void setFreeStyleColor(PainterController &controller, QRgb color)
     changeFreeStyle(controller, FreeStyleSettings::Changes().withColor(color));
 }
 
+void pickFreeStyleColor(PainterController &controller, QRgb color)
+{
+    const QRgb before = freeStyleColor(controller);
+    if (before == color)
+        return;
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withColor(color).withSecondColor(before));
+}
+
 double freeStyleStrokeWidth(const PainterController &controller)
 {
     return freeStyleSettings(controller).strokeWidth();
@@ -52,6 +60,26 @@ double freeStyleStrokeWidth(const PainterController &controller)
 void setFreeStyleStrokeWidth(PainterController &controller, double strokeWidth)
 {
     changeFreeStyle(controller, FreeStyleSettings::Changes().withStrokeWidth(strokeWidth));
+}
+
+BrushKind freeStyleBrush(const PainterController &controller)
+{
+    return freeStyleSettings(controller).brush();
+}
+
+void setFreeStyleBrush(PainterController &controller, BrushKind brush)
+{
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withBrush(brush));
+}
+
+bool freeStyleInsideLines(const PainterController &controller)
+{
+    return freeStyleSettings(controller).insideLines();
+}
+
+void setFreeStyleInsideLines(PainterController &controller, bool insideLines)
+{
+    changeFreeStyle(controller, FreeStyleSettings::Changes().withInsideLines(insideLines));
 }
 
 } // namespace scribbo

@@ -68,8 +68,8 @@ void FreeStyleWidget::showBrush()
         m_cursor.showBrush(std::nullopt);
         return;
     }
-    // A fill has no width: the cross-hair points at the pixel whose region a tap fills.
-    if (settings.mode() == FreeStyleMode::fill) {
+    // A fill or a pick has no width: the cross-hair points at the pixel a tap fills or picks.
+    if (settings.mode() == FreeStyleMode::fill || settings.mode() == FreeStyleMode::pick) {
         m_cursor.showBrush(0.0);
         return;
     }
@@ -104,6 +104,11 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
     case FreeStyleMode::fill:
         m_tap.down(globalPosition, points.first());
         break;
+    case FreeStyleMode::pick:
+        // The dropper is a one-off: the colour taken, the brush comes back to paint with it.
+        pickColorAt(points.first());
+        setFreeStyleMode(*m_controller, FreeStyleMode::draw);
+        break;
     case FreeStyleMode::none:
         break;
     }
@@ -136,6 +141,12 @@ void FreeStyleWidget::_handleHorizontalDragUp()
     emit m_controller->actionFinished();
 }
 
+// The paper under the painting is white.
+void FreeStyleWidget::pickColorAt(const QPointF &contentPosition)
+{
+    pickFreeStyleColor(*m_controller, paintedColorAt(*m_controller, contentPosition).value_or(qRgb(255, 255, 255)));
+}
+
 QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const
 {
     return contentToView(*m_controller, size()).inverted().map(mapFromGlobal(globalPosition));
@@ -150,8 +161,7 @@ void FreeStyleWidget::mousePressEvent(QMouseEvent *event)
     }
     // Alt+click takes the colour under the pointer, in every tool; the paper is white.
     if (event->modifiers().testFlag(Qt::AltModifier) && !detector->isTracking()) {
-        const QPointF content = _globalToLocal(event->globalPosition());
-        setFreeStyleColor(*m_controller, paintedColorAt(*m_controller, content).value_or(qRgb(255, 255, 255)));
+        pickColorAt(_globalToLocal(event->globalPosition()));
         return;
     }
     if (!detector->isTracking())

@@ -12,6 +12,8 @@
 #include "controllers/drawables/fill_drawable.h"
 #include "controllers/drawables/grouped_drawable.h"
 #include "controllers/drawables/object_drawable.h"
+#include "controllers/drawables/path/brush_drawable.h"
+#include "controllers/drawables/path/brush_profile.h"
 #include "controllers/drawables/path/erase_drawable.h"
 #include "controllers/drawables/path/free_style_drawable.h"
 #include "controllers/events/selected_object_drawable_removed_event.h"

@@ -9,6 +9,7 @@
 #include "../drawables/grouped_drawable.h"
 #include "../drawables/image_drawable.h"
 #include "../drawables/object_drawable.h"
+#include "../drawables/path/brush_drawable.h"
 #include "../drawables/path/erase_drawable.h"
 #include "../drawables/path/free_style_drawable.h"
 #include "byte_stream.h"
@@ -30,10 +31,14 @@ namespace scribbo {
 
 namespace {
 
-enum class DrawableKind : quint8 { freeStyle = 1, erase = 2, fill = 3, group = 4, image = 5 };
+enum class DrawableKind : quint8 { freeStyle = 1, erase = 2, fill = 3, group = 4, image = 5, brush = 6 };
 enum class ActionKind : quint8 { add = 1, replace = 2, merge = 3, group = 4 };
 
 constexpr quint8 hiddenFlag = 1;
+// What a brush stroke holds besides its brush and points.
+constexpr quint8 erasesFlag = 1;
+constexpr quint8 dynamicsFlag = 2;
+constexpr quint8 clipFlag = 4;
 // The controller never nests groups of actions; a deeper nesting is a hostile document, refused
 // before it could exhaust the stack.
 constexpr int maxActionDepth = 64;
@@ -57,6 +62,8 @@ std::optional<DrawableKind> kindOf(const Drawable &drawable)
         return DrawableKind::group;
     if (type == typeid(ImageDrawable))
         return DrawableKind::image;
+    if (type == typeid(BrushDrawable))
+        return DrawableKind::brush;
     return std::nullopt;
 }
 
@@ -325,6 +332,7 @@ public:
 
 private:
     void writeDrawable(ByteWriter &out, const Drawable &drawable, DrawableKind kind) const;
+    void writeBrush(ByteWriter &out, const BrushDrawable &stroke) const;
 
     bool contains(const Drawable *drawable) const;
     void append(DrawablePtr drawable);
@@ -334,6 +342,9 @@ private:
     static constexpr std::size_t hashedFrom = 16;
     QHash<const Drawable *, quint32> m_index;
     std::vector<DrawablePtr> m_order;
+    // The regions written so far, by their place in the writing order: strokes kept to one
+    // region store its mask once.
+    mutable QHash<const RegionMask *, quint32> m_clips;
 };
 
 bool TableWriter::contains(const Drawable *drawable) const
@@ -429,6 +440,14 @@ void TableWriter::check() const
         if (!kind)
             refuseDrawable(*drawable);
         switch (*kind) {
+        case DrawableKind::brush:
+            if (const RegionMaskPtr &clip = static_cast<const BrushDrawable &>(*drawable).clip()) {
+                const QRectF rect = clip->rect();
+                for (const double number : { rect.x(), rect.y(), rect.width(), rect.height() })
+                    checkNumber(number);
+                checkMaskSize(clip->mask().size());
+            }
+            Q_FALLTHROUGH();
         case DrawableKind::freeStyle:
         case DrawableKind::erase: {
             const auto &stroke = static_cast<const PathDrawable &>(*drawable);
@@ -465,6 +484,7 @@ void TableWriter::check() const
 
 void TableWriter::write(ByteWriter &out) const
 {
+    m_clips.clear();
     out.varint(quint64(m_order.size()));
     for (const DrawablePtr &drawable : m_order) {
         const std::optional<DrawableKind> kind = kindOf(*drawable);
@@ -519,6 +539,42 @@ void TableWriter::writeDrawable(ByteWriter &out, const Drawable &drawable, Drawa
     case DrawableKind::group:
         writeIndices(out, static_cast<const GroupedDrawable &>(drawable).drawables());
         return;
+    case DrawableKind::brush:
+        writeBrush(out, static_cast<const BrushDrawable &>(drawable));
+        return;
+    }
+}
+
+// The brush, the points, a width and an opacity byte per point when a pen shaped the stroke, and
+// the region it keeps to: 0 and the mask for a region not written yet, else its place plus one.
+void TableWriter::writeBrush(ByteWriter &out, const BrushDrawable &stroke) const
+{
+    const BrushDrawable::Brush &brush = stroke.brush();
+    out.u8(quint8(brush.kind));
+    out.u8((brush.erases ? erasesFlag : 0) | (stroke.dynamics().isEmpty() ? 0 : dynamicsFlag)
+           | (stroke.clip() ? clipFlag : 0));
+    out.u32(brush.color);
+    writeNumber(out, brush.width);
+    writePoints(out, stroke.points());
+    if (!stroke.dynamics().isEmpty()) {
+        for (qsizetype index = 0; index < stroke.points().size(); ++index) {
+            const StrokeDynamics::Point held = stroke.dynamics().at(index);
+            out.u8(held.width);
+            out.u8(held.opacity);
+        }
+    }
+    if (const RegionMaskPtr &clip = stroke.clip()) {
+        const auto known = m_clips.constFind(clip.get());
+        if (known != m_clips.cend()) {
+            out.varint(quint64(*known) + 1);
+            return;
+        }
+        m_clips.insert(clip.get(), quint32(m_clips.size()));
+        out.varint(0);
+        const QRectF rect = clip->rect();
+        for (const double number : { rect.x(), rect.y(), rect.width(), rect.height() })
+            writeNumber(out, number);
+        writeMask(out, clip->mask());
     }
 }
 
@@ -559,8 +615,11 @@ public:
 
 private:
     DrawablePtr readDrawable(quint8 kind, ByteReader &in);
+    DrawablePtr readBrush(ByteReader &in, bool hidden);
+    RegionMaskPtr readClip(ByteReader &in);
 
     std::vector<DrawablePtr> m_items;
+    std::vector<RegionMaskPtr> m_clips;
     MaskBudget m_maskBudget;
 };
 
@@ -595,7 +654,7 @@ DrawableList TableReader::readList(ByteReader &in) const
 
 DrawablePtr TableReader::readDrawable(quint8 kind, ByteReader &in)
 {
-    if (kind < quint8(DrawableKind::freeStyle) || kind > quint8(DrawableKind::image))
+    if (kind < quint8(DrawableKind::freeStyle) || kind > quint8(DrawableKind::brush))
         throw DocumentError("unknown drawable kind " + std::to_string(kind));
     const quint8 flags = in.u8();
     if (flags & ~hiddenFlag)
@@ -640,8 +699,59 @@ DrawablePtr TableReader::readDrawable(quint8 kind, ByteReader &in)
         }
         return std::make_shared<GroupedDrawable>(DrawableList(members), hidden);
     }
+    case DrawableKind::brush:
+        return readBrush(in, hidden);
     }
     Q_UNREACHABLE();
+}
+
+DrawablePtr TableReader::readBrush(ByteReader &in, bool hidden)
+{
+    const quint8 kindValue = in.u8();
+    const std::optional<BrushKind> kind = brushKindOf(kindValue);
+    if (!kind)
+        throw DocumentError("unknown brush kind " + std::to_string(kindValue));
+    const quint8 flags = in.u8();
+    if (flags & ~(erasesFlag | dynamicsFlag | clipFlag))
+        throw DocumentError("unknown brush flags " + std::to_string(flags));
+    BrushDrawable::Brush brush;
+    brush.kind = *kind;
+    brush.erases = flags & erasesFlag;
+    brush.color = in.u32();
+    brush.width = readNumber(in);
+    PointList points = readPoints(in);
+    StrokeDynamics dynamics;
+    if (flags & dynamicsFlag) {
+        if (points.size() > in.remaining() / 2)
+            throw DocumentError("truncated");
+        std::vector<StrokeDynamics::Point> held;
+        held.reserve(size_t(points.size()));
+        for (qsizetype index = 0; index < points.size(); ++index) {
+            const quint8 width = in.u8();
+            held.push_back({ width, in.u8() });
+        }
+        dynamics = StrokeDynamics(std::move(held));
+    }
+    RegionMaskPtr clip = flags & clipFlag ? readClip(in) : nullptr;
+    return std::make_shared<BrushDrawable>(std::move(points), brush, std::move(dynamics), std::move(clip), hidden);
+}
+
+RegionMaskPtr TableReader::readClip(ByteReader &in)
+{
+    const quint64 reference = in.varint();
+    if (reference > 0) {
+        if (reference > m_clips.size())
+            throw DocumentError("region " + std::to_string(reference - 1) + " is not stored before its stroke");
+        return m_clips[size_t(reference - 1)];
+    }
+    double numbers[4];
+    for (double &number : numbers)
+        number = readNumber(in);
+    if (!(numbers[2] > 0 && numbers[3] > 0))
+        throw DocumentError("region without area");
+    const QRectF rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    m_clips.push_back(std::make_shared<const RegionMask>(readMask(in, m_maskBudget), rect));
+    return m_clips.back();
 }
 
 ActionPtr readActionRecord(ByteReader &in, const TableReader &table, int depth)

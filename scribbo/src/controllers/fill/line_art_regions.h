@@ -1,12 +1,14 @@
 #pragma once
 
 #include "../drawables/fill_drawable.h"
+#include "region_mask.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace scribbo {
@@ -31,6 +33,10 @@ public:
     // The fill of the region under point (content coordinates) in color, or null when point lies
     // on a line, outside the line art, or in a space too narrow to be a region.
     FillDrawablePtr fill(const QPointF &point, QRgb color) const;
+    // The region a fill at point would cover, for a stroke to keep to; null where fill is null.
+    // Asked twice for one region, it gives the same mask while a stroke still holds it. For the UI
+    // thread only: it keeps the masks it handed out.
+    RegionMaskPtr region(const QPointF &point) const;
 
 private:
     using Bits = std::vector<std::uint64_t>;
@@ -42,6 +48,8 @@ private:
     };
 
     bool regionAt(const QPoint &pixel, Region &region) const;
+    // The mask of the region under point, cropped, and the content rectangle it covers.
+    bool maskAt(const QPointF &point, QImage &mask, QRectF &rect) const;
     bool seedNear(const QPoint &pixel, QPoint &seed) const;
     void flood(const QPoint &seed, Region &region) const;
     // bits widened by radius pixels in every direction (a square), within rows and words spanned
@@ -59,6 +67,8 @@ private:
     QRectF m_rect;
     Bits m_core;
     Bits m_blocked;
+    // The regions handed out that strokes still hold.
+    mutable std::vector<std::weak_ptr<const RegionMask>> m_regions;
 };
 
 } // namespace scribbo

@@ -1,6 +1,9 @@
 #include "free_style_widget.h"
 
+#include "../../controllers/drawables/path/brush_drawable.h"
+#include "../../controllers/drawables/path/brush_profile.h"
 #include "../../controllers/drawables/path/erase_drawable.h"
+#include "../../controllers/fill/line_art_regions.h"
 #include "../../controllers/drawables/path/free_style_drawable.h"
 #include "../../controllers/notifications/drawable_created_notification.h"
 #include "../../controllers/painted_color.h"
@@ -13,6 +16,8 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTouchEvent>
+
+#include <cmath>
 
 namespace scribbo {
 
@@ -85,22 +90,18 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
     const PointList points { _globalToLocal(globalPosition) };
     const FreeStyleMode mode = m_eraserTip && settings.mode() != FreeStyleMode::none ? FreeStyleMode::erase : settings.mode();
     switch (mode) {
-    case FreeStyleMode::draw: {
+    case FreeStyleMode::draw:
         // A colour with nothing of it to see would only record invisible steps to undo.
         if (qAlpha(settings.color()) == 0)
             break;
-        const auto stroke = std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
-        m_controller->addDrawables({ stroke });
-        m_stroke = stroke;
+        m_stroke = newStroke(points, false);
+        m_controller->addDrawables({ m_stroke });
         break;
-    }
-    case FreeStyleMode::erase: {
-        const auto stroke = std::make_shared<EraseDrawable>(points, settings.strokeWidth());
+    case FreeStyleMode::erase:
+        m_stroke = newStroke(points, true);
         m_controller->groupDrawables();
-        m_controller->addDrawables({ stroke }, false);
-        m_stroke = stroke;
+        m_controller->addDrawables({ m_stroke }, false);
         break;
-    }
     case FreeStyleMode::fill:
         m_tap.down(globalPosition, points.first());
         break;
@@ -119,7 +120,7 @@ void FreeStyleWidget::_handleHorizontalDragUpdate(const QPointF &globalPosition)
     m_tap.move(globalPosition);
     if (!m_stroke)
         return;
-    const auto grown = m_stroke->extended(_globalToLocal(globalPosition));
+    const auto grown = m_stroke->extended(_globalToLocal(globalPosition), m_held.value_or(StrokeDynamics::Point()));
     // An undo may have removed the stroke meanwhile; the drag then just goes on without effect.
     m_controller->replaceDrawable(m_stroke, grown);
     m_stroke = grown;
@@ -139,6 +140,29 @@ void FreeStyleWidget::_handleHorizontalDragUp()
     ScribboNotification::dispatch(this, notification);
     m_stroke.reset();
     emit m_controller->actionFinished();
+}
+
+// A plain round stroke stays the simple kind it always was; a brush kind, a pen's pressure or
+// keeping inside the lines makes a brush stroke.
+std::shared_ptr<const PathDrawable> FreeStyleWidget::newStroke(const PointList &points, bool erases) const
+{
+    const FreeStyleSettings &settings = freeStyleSettings(*m_controller);
+    RegionMaskPtr clip;
+    if (settings.insideLines()) {
+        if (const std::shared_ptr<const LineArtRegions> regions = m_controller->fillRegions())
+            clip = regions->region(points.first());
+    }
+    const BrushKind kind = erases ? BrushKind::pen : settings.brush();
+    if (kind == BrushKind::pen && !clip && !m_held) {
+        if (erases)
+            return std::make_shared<EraseDrawable>(points, settings.strokeWidth());
+        return std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
+    }
+    const BrushDrawable::Brush brush { kind, settings.color(), settings.strokeWidth(), erases };
+    StrokeDynamics dynamics;
+    if (m_held)
+        dynamics = dynamics.appended(*m_held);
+    return std::make_shared<BrushDrawable>(points, brush, dynamics, clip);
 }
 
 // The paper under the painting is white.
@@ -199,10 +223,24 @@ void FreeStyleWidget::tabletEvent(QTabletEvent *event)
     }
     const PointerId pen { PointerId::Source::tablet,
                           event->pointingDevice() ? event->pointingDevice()->uniqueId().numericId() : 0 };
+    // A pen that reports pressure shapes the stroke; one that does not paints like a mouse.
+    m_held.reset();
+    const QPointingDevice *device = event->pointingDevice();
+    if (device && device->capabilities().testFlag(QInputDevice::Capability::Pressure)) {
+        const bool tilts = device->capabilities().testFlag(QInputDevice::Capability::XTilt);
+        const qreal tilt = tilts ? std::min(1.0, std::hypot(event->xTilt(), event->yTilt()) / 60) : 0;
+        const BrushKind kind = m_eraserTip || freeStyleMode(*m_controller) == FreeStyleMode::erase
+                ? BrushKind::pen
+                : freeStyleSettings(*m_controller).brush();
+        m_held = BrushProfile::dynamics(kind, event->pressure(), tilt);
+    }
     switch (event->type()) {
     case QEvent::TabletPress:
-        if (!detector->isTracking())
+        if (!detector->isTracking()) {
             m_eraserTip = event->pointerType() == QPointingDevice::PointerType::Eraser;
+            if (m_held && m_eraserTip)
+                m_held = BrushProfile::dynamics(BrushKind::pen, event->pressure(), 0);
+        }
         detector->pointerDown(pen, event->globalPosition());
         break;
     case QEvent::TabletMove:
@@ -214,6 +252,8 @@ void FreeStyleWidget::tabletEvent(QTabletEvent *event)
     default:
         break;
     }
+    // Mouse and touch input that follows carries no pen's dynamics.
+    m_held.reset();
     event->accept();
 }
 

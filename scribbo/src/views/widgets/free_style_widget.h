@@ -4,11 +4,15 @@
 #include "drag_gesture_detector.h"
 #include "fill_tap.h"
 
+#include "../../controllers/drawables/path/point_list.h"
+#include "../../controllers/drawables/path/stroke_dynamics.h"
+
 #include <QWidget>
 
 #include <QTouchEvent>
 
 #include <memory>
+#include <optional>
 
 namespace scribbo {
 
@@ -53,6 +57,7 @@ protected:
 private:
     void handleTouch(QTouchEvent *event);
     void pickColorAt(const QPointF &contentPosition);
+    std::shared_ptr<const PathDrawable> newStroke(const PointList &points, bool erases) const;
     void layoutOverlay();
     void showBrush();
 
@@ -66,6 +71,8 @@ private:
     FillTap m_tap;
     // Whether the pointer going down is a pen's eraser end, which erases in draw mode too.
     bool m_eraserTip = false;
+    // How the tablet pen whose event is being handled is held; unset for other pointers.
+    std::optional<StrokeDynamics::Point> m_held;
     CanvasCursor m_cursor;
 };
 

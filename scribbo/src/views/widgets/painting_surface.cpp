@@ -60,7 +60,7 @@ QRect PaintingSurface::strokeArea(const PathDrawable &stroke, qsizetype from) co
     QPolygonF points;
     for (qsizetype index = from; index < stroke.points().size(); ++index)
         points.append(stroke.points().at(index));
-    const qreal reach = stroke.strokeWidth() / 2;
+    const qreal reach = stroke.reach();
     const QRectF area = zoom().mapRect(points.boundingRect().adjusted(-reach, -reach, reach, reach));
     // Anti-aliasing may touch one more pixel around the stroke's outline.
     return area.toAlignedRect().adjusted(-2, -2, 2, 2);

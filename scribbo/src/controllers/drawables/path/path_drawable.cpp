@@ -1,6 +1,7 @@
 #include "path_drawable.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace scribbo {
 
@@ -20,15 +21,24 @@ QPainterPath PathDrawable::path() const
     return path;
 }
 
-std::shared_ptr<const PathDrawable> PathDrawable::extended(const QPointF &point) const
+std::shared_ptr<const PathDrawable> PathDrawable::extended(const QPointF &point, StrokeDynamics::Point dynamics) const
+{
+    return grownBy(point, dynamics);
+}
+
+std::shared_ptr<const PathDrawable> PathDrawable::grownBy(const QPointF &point, StrokeDynamics::Point) const
 {
     return withPoints(m_points.appended(point));
 }
 
+bool PathDrawable::paintsLike(const PathDrawable &other) const
+{
+    return typeid(*this) == typeid(other) && compositionMode() == other.compositionMode() && pen() == other.pen();
+}
+
 bool PathDrawable::isExtensionOf(const PathDrawable &older) const
 {
-    return m_points.size() > older.m_points.size() && m_points.continues(older.m_points)
-            && compositionMode() == older.compositionMode() && pen() == older.pen();
+    return m_points.size() > older.m_points.size() && m_points.continues(older.m_points) && paintsLike(older);
 }
 
 void PathDrawable::draw(QPainter &canvas, const QSizeF &) const
@@ -38,29 +48,37 @@ void PathDrawable::draw(QPainter &canvas, const QSizeF &) const
 
 void PathDrawable::drawPart(QPainter &canvas, const QRectF &area) const
 {
-    const qreal reach = m_strokeWidth / 2;
-    const QRectF reached = area.adjusted(-reach, -reach, reach, reach);
-    QPainterPath part;
-    bool inRun = false;
-    for (qsizetype index = 1; index < m_points.size(); ++index) {
-        const QPointF from = m_points.at(index - 1);
-        const QPointF to = m_points.at(index);
-        const QRectF bounds = QRectF(from, to).normalized();
-        // A segment's outline lies within reach of its bounding box.
-        if (bounds.right() < reached.left() || bounds.left() > reached.right() || bounds.bottom() < reached.top()
-            || bounds.top() > reached.bottom()) {
-            inRun = false;
-            continue;
-        }
-        if (!inRun)
-            part.moveTo(from);
-        part.lineTo(to);
-        inRun = true;
-    }
+    const QPainterPath part = partNear(area);
     if (part.length() == 0)
         stroke(canvas, path());
     else
         stroke(canvas, part);
+}
+
+void PathDrawable::forEachSegmentNear(const QRectF &area, const std::function<void(qsizetype)> &visit) const
+{
+    const qreal reach = this->reach();
+    const QRectF reached = area.adjusted(-reach, -reach, reach, reach);
+    for (qsizetype index = 1; index < m_points.size(); ++index) {
+        const QRectF bounds = QRectF(m_points.at(index - 1), m_points.at(index)).normalized();
+        // A segment's outline lies within reach of its bounding box.
+        if (bounds.right() >= reached.left() && bounds.left() <= reached.right() && bounds.bottom() >= reached.top()
+            && bounds.top() <= reached.bottom())
+            visit(index);
+    }
+}
+
+QPainterPath PathDrawable::partNear(const QRectF &area) const
+{
+    QPainterPath part;
+    qsizetype runEnd = -1;
+    forEachSegmentNear(area, [&](qsizetype index) {
+        if (index != runEnd + 1 || runEnd < 0)
+            part.moveTo(m_points.at(index - 1));
+        part.lineTo(m_points.at(index));
+        runEnd = index;
+    });
+    return part;
 }
 
 void PathDrawable::stroke(QPainter &canvas, const QPainterPath &path) const

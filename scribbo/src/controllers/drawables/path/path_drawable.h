@@ -2,9 +2,12 @@
 
 #include "../drawable.h"
 #include "point_list.h"
+#include "stroke_dynamics.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <functional>
 
 namespace scribbo {
 
@@ -26,10 +29,13 @@ public:
     // Draws only the segments that may touch area, which is enough to paint every pixel of area.
     // With round caps and joins a stroke is the union of its segments' outlines, so the result
     // inside area is the stroke's up to anti-aliasing rounding; it costs what the part costs.
-    void drawPart(QPainter &canvas, const QRectF &area) const;
+    virtual void drawPart(QPainter &canvas, const QRectF &area) const;
 
-    // The same kind of stroke with one more point at its end.
-    std::shared_ptr<const PathDrawable> extended(const QPointF &point) const;
+    // How far from its points the stroke may paint, in content coordinates.
+    virtual qreal reach() const { return m_strokeWidth / 2; }
+
+    // The same kind of stroke with one more point at its end, held as dynamics says.
+    std::shared_ptr<const PathDrawable> extended(const QPointF &point, StrokeDynamics::Point dynamics = {}) const;
     // The same kind of stroke, painted the same way, along other points.
     virtual std::shared_ptr<const PathDrawable> withPoints(PointList points) const = 0;
 
@@ -39,6 +45,15 @@ public:
 protected:
     virtual QPen pen() const = 0;
     virtual QPainter::CompositionMode compositionMode() const = 0;
+    virtual std::shared_ptr<const PathDrawable> grownBy(const QPointF &point, StrokeDynamics::Point dynamics) const;
+    // Whether other paints its points exactly as this stroke does.
+    virtual bool paintsLike(const PathDrawable &other) const;
+
+    // Calls visit with the index of every segment (from point index - 1 to point index) that may
+    // paint within area, in order.
+    void forEachSegmentNear(const QRectF &area, const std::function<void(qsizetype)> &visit) const;
+    // The path through the segments that may paint within area, or an empty path when none does.
+    QPainterPath partNear(const QRectF &area) const;
 
 private:
     void stroke(QPainter &canvas, const QPainterPath &path) const;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "../../fill/region_mask.h"
+#include "../../settings/brush_kind.h"
+#include "path_drawable.h"
+#include "stroke_dynamics.h"
+
+#include <QRgb>
+
+#include <optional>
+
+namespace scribbo {
+
+// A stroke of one of the brush kinds, or any stroke (erasing ones too) that a tablet's pressure
+// shapes or that keeps to one region of the line art.
+//
+// It is painted through a coverage mask: the brush's bands are rasterised as grey levels, joined
+// by their maximum so a stroke crossing itself never builds up; the levels become the colour's
+// opacity, broken by the brush's grain and cut to the region, both read at content coordinates;
+// the result is laid onto the canvas the brush's way. Every step depends on the stroke and the
+// content point alone, so a stroke paints the same pixels however much of it is drawn at once.
+class BrushDrawable : public PathDrawable
+{
+public:
+    struct Brush
+    {
+        BrushKind kind = BrushKind::pen;
+        QRgb color = 0xFF000000;
+        double width = 1;
+        // Clears what was painted before it instead of painting; painted as a round pen.
+        bool erases = false;
+        bool operator==(const Brush &other) const = default;
+    };
+
+    // clip, when set, is the region the stroke keeps to.
+    BrushDrawable(PointList points, const Brush &brush, StrokeDynamics dynamics = {}, RegionMaskPtr clip = nullptr,
+                  bool hidden = false);
+
+    const Brush &brush() const { return m_brush; }
+    const StrokeDynamics &dynamics() const { return m_dynamics; }
+    const RegionMaskPtr &clip() const { return m_clip; }
+    BrushKind paintedKind() const { return m_brush.erases ? BrushKind::pen : m_brush.kind; }
+
+    void draw(QPainter &canvas, const QSizeF &size) const override;
+    void drawPart(QPainter &canvas, const QRectF &area) const override;
+    qreal reach() const override;
+
+    PathDrawablePtr withPoints(PointList points) const override;
+
+protected:
+    QPen pen() const override;
+    QPainter::CompositionMode compositionMode() const override;
+    PathDrawablePtr grownBy(const QPointF &point, StrokeDynamics::Point dynamics) const override;
+    bool paintsLike(const PathDrawable &other) const override;
+
+private:
+    // Paints the stroke where it meets area (content coordinates), or all of it.
+    void paint(QPainter &canvas, const std::optional<QRectF> &area) const;
+    // Rasterises the bands of the segments that may reach area (all without one) into coverage.
+    void paintCoverage(QPainter &coverage, const std::optional<QRectF> &area) const;
+    void paintBand(QPainter &coverage, qreal widthFactor, qreal level, const std::optional<QRectF> &area) const;
+
+    const Brush m_brush;
+    const StrokeDynamics m_dynamics;
+    const RegionMaskPtr m_clip;
+};
+
+using BrushDrawablePtr = std::shared_ptr<const BrushDrawable>;
+
+} // namespace scribbo

@@ -6,7 +6,7 @@
 #include "app/modules/widgets/canvas_capture.h"
 #include "app/modules/widgets/color_picker_dialog.h"
 #include "app/modules/widgets/color_swatch.h"
-#include "app/modules/widgets/stroke_width_panel.h"
+#include "app/modules/widgets/brush_panel.h"
 #include "framework/notice_queue.h"
 #include "framework/translations.h"
 
@@ -94,7 +94,7 @@ void TestPaintFill::fillButtonSitsBetweenEraseAndDraw()
     QCOMPARE(fill->toolTip(), QStringLiteral("Đổ màu vào vùng (F)"));
 
     // Selected like the other tools; it has no width, so the width panel goes.
-    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    auto *panel = paint->findChild<BrushPanel *>();
     const QImage idle = fill->grab().toImage();
     click(fill);
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));

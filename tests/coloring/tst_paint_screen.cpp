@@ -7,7 +7,7 @@
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "framework/notice_bar.h"
-#include "app/modules/widgets/stroke_width_panel.h"
+#include "app/modules/widgets/brush_panel.h"
 #include "app/modules/widgets/stroke_width_slider.h"
 #include "framework/loading_overlay.h"
 
@@ -350,7 +350,7 @@ void TestPaintScreen::toolsByButtonAndKey()
     QFETCH(QString, mode);
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
-    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    auto *panel = paint->findChild<BrushPanel *>();
     for (const QString &press : presses) {
         if (press.startsWith(QLatin1String("key ")))
             QTest::keyClick(paint, QKeySequence::fromString(press.mid(4))[0].key());
@@ -367,7 +367,7 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
 {
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
-    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    auto *panel = paint->findChild<BrushPanel *>();
     QWidget &shell = m_fixture->frame.shell();
     const auto inShell = [&shell](QWidget *widget) { return QRect(widget->mapTo(&shell, QPoint(0, 0)), widget->size()); };
     for (const QSize window : {QSize(480, 860), QSize(1400, 1000), QSize(900, 500)}) {
@@ -409,7 +409,7 @@ void TestPaintScreen::noticesLeaveTheToolsFree()
     const QRect notice = inShell(bar);
     QVERIFY(inShell(paint->canvas()).contains(notice.center()));
     QVERIFY(!notice.intersects(inShell(paint->findChild<PaintToolBar *>())));
-    QVERIFY(!notice.intersects(inShell(paint->findChild<StrokeWidthPanel *>())));
+    QVERIFY(!notice.intersects(inShell(paint->findChild<BrushPanel *>())));
 
     // A stroke through the notice, given to the window as a user's mouse would.
     QWindow *window = shell.windowHandle();
@@ -582,7 +582,7 @@ void TestPaintScreen::strokeWidthTakesOnlyEvenSteps()
 {
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
-    auto *panel = paint->findChild<StrokeWidthPanel *>();
+    auto *panel = paint->findChild<BrushPanel *>();
     StrokeWidthSlider *slider = panel->slider();
     auto *value = panel->findChildren<QLabel *>().last();
     QCOMPARE(value->text(), QStringLiteral("5.0"));

@@ -29,6 +29,14 @@ inline constexpr char32_t imageBroken = 0xF2ED;
 inline constexpr char32_t brush = 0xF0E3;
 inline constexpr char32_t formatColorFill = 0xF266;
 inline constexpr char32_t fileRestore = 0xF670;
+inline constexpr char32_t pen = 0xF3EA;
+inline constexpr char32_t marker = 0xF652;
+inline constexpr char32_t greasePencil = 0xF648;
+inline constexpr char32_t leadPencil = 0xF64F;
+inline constexpr char32_t water = 0xF58C;
+inline constexpr char32_t spray = 0xF665;
+inline constexpr char32_t eyedropper = 0xF20A;
+inline constexpr char32_t pencilLock = 0xF3EE;
 
 QFont font(int pixelSize);
 QPixmap pixmap(char32_t glyph, const QColor &color, int size, qreal devicePixelRatio = 1.0);

@@ -64,6 +64,14 @@ TranslationTable english()
         {"tipErase", "Eraser (E)"},
         {"tipFill", "Fill an area (F)"},
         {"tipDraw", "Brush (B)"},
+        {"tipPen", "Round brush (1)"},
+        {"tipMarker", "Marker (2)"},
+        {"tipCrayon", "Crayon (3)"},
+        {"tipPencil", "Coloured pencil (4)"},
+        {"tipWatercolor", "Watercolour (5)"},
+        {"tipAirbrush", "Airbrush (6)"},
+        {"tipEyedropper", "Take a colour from the picture (I, or Alt+click)"},
+        {"tipInsideLines", "Stay inside the lines (L)"},
     };
 }
 
@@ -130,6 +138,14 @@ TranslationTable vietnamese()
         {"tipErase", "Tẩy (E)"},
         {"tipFill", "Đổ màu vào vùng (F)"},
         {"tipDraw", "Cọ vẽ (B)"},
+        {"tipPen", "Cọ tròn (1)"},
+        {"tipMarker", "Bút dạ (2)"},
+        {"tipCrayon", "Bút sáp (3)"},
+        {"tipPencil", "Bút chì màu (4)"},
+        {"tipWatercolor", "Màu nước (5)"},
+        {"tipAirbrush", "Bình xịt màu (6)"},
+        {"tipEyedropper", "Lấy màu từ bức tranh (I, hoặc Alt+nhấp chuột)"},
+        {"tipInsideLines", "Tô không lem ra ngoài nét (L)"},
     };
 }
 } // namespace

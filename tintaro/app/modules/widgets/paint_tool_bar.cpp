@@ -1,5 +1,6 @@
 #include "app/modules/widgets/paint_tool_bar.h"
 
+#include "app/modules/widgets/brush_kind_bar.h"
 #include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "framework/icons.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -27,13 +29,15 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     , m_erase(addButton(QStringLiteral("erase")))
     , m_fill(addButton(QStringLiteral("fill")))
     , m_draw(addButton(QStringLiteral("draw")))
+    , m_pick(addButton(QStringLiteral("pick")))
+    , m_insideLines(addButton(QStringLiteral("insideLines")))
     , m_color(addButton(QStringLiteral("color")))
 {
     setFixedHeight(barHeight);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(0);
-    for (QToolButton *button : {m_undo, m_redo, m_erase, m_fill, m_draw, m_color}) {
+    for (QToolButton *button : {m_undo, m_redo, m_erase, m_fill, m_draw, m_pick, m_insideLines, m_color}) {
         row->addStretch(1);
         row->addWidget(button);
     }
@@ -42,6 +46,7 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     m_undo->setIcon(Icons::icon(Icons::undo, iconColor, iconSize));
     m_redo->setIcon(Icons::icon(Icons::redo, iconColor, iconSize));
     m_color->setIcon(QIcon(QStringLiteral(":/assets/images/colour_picker_icon.png")));
+    m_insideLines->setCheckable(true);
 
     connect(m_undo, &QToolButton::clicked, this, &PaintToolBar::undoPressed);
     connect(m_redo, &QToolButton::clicked, this, &PaintToolBar::redoPressed);
@@ -49,6 +54,8 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     connect(m_fill, &QToolButton::clicked, this, &PaintToolBar::fillPressed);
     connect(m_draw, &QToolButton::clicked, this, &PaintToolBar::drawPressed);
     connect(m_color, &QToolButton::clicked, this, &PaintToolBar::colorPressed);
+    connect(m_pick, &QToolButton::clicked, this, &PaintToolBar::pickPressed);
+    connect(m_insideLines, &QToolButton::toggled, this, &PaintToolBar::insideLinesToggled);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintToolBar::retranslate);
     retranslate();
 }
@@ -58,7 +65,8 @@ QToolButton *PaintToolBar::addButton(const QString &name)
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setFixedSize(48, 48);
+    // Eight buttons fit a phone's width side by side.
+    button->setFixedSize(44, 48);
     button->setIconSize({iconSize, iconSize});
     button->setCursor(Qt::PointingHandCursor);
     KeyboardButton::prepareIcon(button);
@@ -70,12 +78,14 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
     m_undo->setEnabled(controller.canUndo());
     m_redo->setEnabled(controller.canRedo());
 
-    // The value changes at every pointer move of a stroke; the icons only with mode and colour.
-    const scribbo::FreeStyleMode mode = scribbo::freeStyleMode(controller);
-    const QRgb color = scribbo::freeStyleColor(controller);
-    if (m_shown == std::pair(mode, color))
+    // The value changes at every pointer move of a stroke; the icons only with the settings.
+    const scribbo::FreeStyleSettings &settings = scribbo::freeStyleSettings(controller);
+    const scribbo::FreeStyleMode mode = settings.mode();
+    const QRgb color = settings.color();
+    const Shown shown {mode, color, settings.brush(), settings.insideLines()};
+    if (m_shown == shown)
         return;
-    m_shown = std::pair(mode, color);
+    m_shown = shown;
     const bool erasing = mode == scribbo::FreeStyleMode::erase;
     m_erase->setIcon(erasing ? Icons::icon(Icons::eraser, nearBlack, activeEraserSize)
                              : Icons::icon(Icons::eraserVariant, dimmedColor, iconSize));
@@ -83,12 +93,19 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
 
     // The icon wears the colour without its transparency, so a see-through colour cannot make
     // the selected tool vanish.
-    const QColor shown = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
+    const QColor opaque = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
     const bool filling = mode == scribbo::FreeStyleMode::fill;
-    m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? shown : dimmedColor, iconSize));
+    m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? opaque : dimmedColor, iconSize));
 
     const bool drawing = mode == scribbo::FreeStyleMode::draw;
-    m_draw->setIcon(Icons::icon(Icons::brush, drawing ? shown : dimmedColor, iconSize));
+    m_draw->setIcon(Icons::icon(BrushKindBar::glyphOf(settings.brush()), drawing ? opaque : dimmedColor, iconSize));
+
+    const bool picking = mode == scribbo::FreeStyleMode::pick;
+    m_pick->setIcon(Icons::icon(Icons::eyedropper, picking ? nearBlack : dimmedColor, iconSize));
+
+    const QSignalBlocker quiet(m_insideLines);
+    m_insideLines->setChecked(settings.insideLines());
+    m_insideLines->setIcon(Icons::icon(Icons::pencilLock, settings.insideLines() ? nearBlack : dimmedColor, iconSize));
 }
 
 void PaintToolBar::retranslate()
@@ -100,6 +117,8 @@ void PaintToolBar::retranslate()
     m_fill->setToolTip(PaintToolTips::text(Tool::fill));
     m_draw->setToolTip(PaintToolTips::text(Tool::draw));
     m_color->setToolTip(PaintToolTips::text(Tool::color));
+    m_pick->setToolTip(PaintToolTips::text(Tool::pick));
+    m_insideLines->setToolTip(PaintToolTips::text(Tool::insideLines));
 }
 
 void PaintToolBar::paintEvent(QPaintEvent *)

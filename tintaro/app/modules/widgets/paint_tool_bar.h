@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 
 class QToolButton;
 
-// The paint screen's bottom bar: undo, redo, erase, fill, draw and colour, spaced evenly. It shows the
-// controller's state and reports presses; the screen acts on them.
+// The paint screen's bottom bar: undo, redo, erase, fill, draw (wearing the brush kind's icon),
+// the eyedropper, stay-inside-the-lines and colour, spaced evenly. It shows the controller's state
+// and reports presses; the screen acts on them.
 class PaintToolBar : public QWidget
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ signals:
     void fillPressed();
     void drawPressed();
     void colorPressed();
+    void pickPressed();
+    void insideLinesToggled(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +41,16 @@ private:
     QToolButton *m_erase;
     QToolButton *m_fill;
     QToolButton *m_draw;
+    QToolButton *m_pick;
+    QToolButton *m_insideLines;
     QToolButton *m_color;
-    std::optional<std::pair<scribbo::FreeStyleMode, QRgb>> m_shown;
+    struct Shown
+    {
+        scribbo::FreeStyleMode mode;
+        QRgb color;
+        scribbo::BrushKind brush;
+        bool insideLines;
+        bool operator==(const Shown &other) const = default;
+    };
+    std::optional<Shown> m_shown;
 };

@@ -24,6 +24,30 @@ QString text(Tool tool)
         return translate(QStringLiteral("tipDraw"));
     case Tool::color:
         return translate(QStringLiteral("pickColor"));
+    case Tool::pick:
+        return translate(QStringLiteral("tipEyedropper"));
+    case Tool::insideLines:
+        return translate(QStringLiteral("tipInsideLines"));
+    }
+    return {};
+}
+
+QString text(scribbo::BrushKind kind)
+{
+    using scribbo::BrushKind;
+    switch (kind) {
+    case BrushKind::pen:
+        return translate(QStringLiteral("tipPen"));
+    case BrushKind::marker:
+        return translate(QStringLiteral("tipMarker"));
+    case BrushKind::crayon:
+        return translate(QStringLiteral("tipCrayon"));
+    case BrushKind::pencil:
+        return translate(QStringLiteral("tipPencil"));
+    case BrushKind::watercolor:
+        return translate(QStringLiteral("tipWatercolor"));
+    case BrushKind::airbrush:
+        return translate(QStringLiteral("tipAirbrush"));
     }
     return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <scribbo.h>
+
 #include <QString>
 
-// Tooltips of the paint screen's buttons, in the current language. They are desktop hints with no
-// entry in the translation table, so they live here, with English as the fallback.
+// Tooltips of the paint screen's buttons, in the current language, from the translation table.
 namespace PaintToolTips {
-enum class Tool { back, render, saveDraft, undo, redo, erase, fill, draw, color };
+enum class Tool { back, render, saveDraft, undo, redo, erase, fill, draw, color, pick, insideLines };
 
 QString text(Tool tool);
+QString text(scribbo::BrushKind kind);
 } // namespace PaintToolTips

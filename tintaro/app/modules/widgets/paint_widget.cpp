@@ -16,7 +16,7 @@
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "app/modules/widgets/placeholder_background.h"
-#include "app/modules/widgets/stroke_width_panel.h"
+#include "app/modules/widgets/brush_panel.h"
 #include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/icons.h"
@@ -78,7 +78,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     , m_lineArtFailed(new LineArtFailedLine(this))
     , m_body(new QWidget(this))
     , m_canvasSlot(new QVBoxLayout)
-    , m_strokePanel(new StrokeWidthPanel(m_body))
+    , m_brushPanel(new BrushPanel(m_body))
     , m_toolBar(new PaintToolBar(this))
 {
     // The line art waits, hidden, for the canvas that will show it.
@@ -108,14 +108,14 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
 
     // The stroke-width panel sits below the canvas, never over it, and keeps its room while it is
     // hidden so the canvas does not jump when the mode changes.
-    QSizePolicy panelPolicy = m_strokePanel->sizePolicy();
+    QSizePolicy panelPolicy = m_brushPanel->sizePolicy();
     panelPolicy.setRetainSizeWhenHidden(true);
-    m_strokePanel->setSizePolicy(panelPolicy);
+    m_brushPanel->setSizePolicy(panelPolicy);
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
     bodyLayout->addLayout(m_canvasSlot, 1);
-    bodyLayout->addWidget(m_strokePanel, 0, Qt::AlignHCenter);
+    bodyLayout->addWidget(m_brushPanel, 0, Qt::AlignHCenter);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +127,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
 
     // Notices after a save rest above the tools and let strokes through to the canvas.
     NoticeQueue::instance().keepClearOf(m_toolBar);
-    NoticeQueue::instance().keepClearOf(m_strokePanel);
+    NoticeQueue::instance().keepClearOf(m_brushPanel);
 
     connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);
@@ -139,7 +139,10 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     connect(m_toolBar, &PaintToolBar::fillPressed, this, &PaintWidget::toggleFreeStyleFill);
     connect(m_toolBar, &PaintToolBar::drawPressed, this, &PaintWidget::toggleFreeStyleDraw);
     connect(m_toolBar, &PaintToolBar::colorPressed, this, &PaintWidget::colorPickerDialog);
-    connect(m_strokePanel, &StrokeWidthPanel::strokeWidthChanged, this, &PaintWidget::setFreeStyleStrokeWidth);
+    connect(m_toolBar, &PaintToolBar::pickPressed, this, &PaintWidget::pickColor);
+    connect(m_toolBar, &PaintToolBar::insideLinesToggled, this, &PaintWidget::setInsideLines);
+    connect(m_brushPanel, &BrushPanel::strokeWidthChanged, this, &PaintWidget::setFreeStyleStrokeWidth);
+    connect(m_brushPanel, &BrushPanel::brushKindPressed, this, &PaintWidget::chooseBrush);
     connect(m_controller.get(), &scribbo::PainterController::valueChanged, this, &PaintWidget::showState);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintWidget::retranslate);
     addShortcuts();
@@ -254,7 +257,7 @@ bool PaintWidget::lineArtMissing() const
 void PaintWidget::showState()
 {
     m_toolBar->showState(*m_controller);
-    m_strokePanel->showState(scribbo::freeStyleMode(*m_controller), scribbo::freeStyleStrokeWidth(*m_controller));
+    m_brushPanel->showState(scribbo::freeStyleSettings(*m_controller));
 }
 
 void PaintWidget::toggleFreeStyleDraw()
@@ -271,6 +274,27 @@ void PaintWidget::toggleFreeStyleErase()
 void PaintWidget::toggleFreeStyleFill()
 {
     scribbo::setFreeStyleMode(*m_controller, scribbo::FreeStyleMode::fill);
+}
+
+void PaintWidget::chooseBrush(scribbo::BrushKind kind)
+{
+    scribbo::setFreeStyleBrush(*m_controller, kind);
+    toggleFreeStyleDraw();
+}
+
+void PaintWidget::pickColor()
+{
+    scribbo::setFreeStyleMode(*m_controller, scribbo::FreeStyleMode::pick);
+}
+
+void PaintWidget::setInsideLines(bool on)
+{
+    scribbo::setFreeStyleInsideLines(*m_controller, on);
+}
+
+void PaintWidget::toggleInsideLines()
+{
+    setInsideLines(!scribbo::freeStyleInsideLines(*m_controller));
 }
 
 void PaintWidget::undo()
@@ -314,8 +338,12 @@ void PaintWidget::colorPickerDialog()
     // Every way of closing the dialog (its button, the backdrop, Escape) ends in its deletion.
     connect(dialog, &QObject::destroyed, this, [this, before] {
         const QRgb picked = scribbo::freeStyleColor(*m_controller);
-        if (picked != before)
+        if (picked != before) {
+            // Settled on: the colour it replaced becomes the second colour.
+            scribbo::setFreeStyleColor(*m_controller, before);
+            scribbo::pickFreeStyleColor(*m_controller, picked);
             RecentColors::add(picked);
+        }
     });
     connect(dialog, &ColorPickerDialog::colorChanged, this,
             [this](const QColor &color) { scribbo::setFreeStyleColor(*m_controller, color.rgba()); });
@@ -474,6 +502,15 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::Key_F), &PaintWidget::toggleFreeStyleFill);
     bind(QKeySequence(Qt::Key_B), &PaintWidget::toggleFreeStyleDraw);
     bind(QKeySequence(Qt::Key_E), &PaintWidget::toggleFreeStyleErase);
+    bind(QKeySequence(Qt::Key_I), &PaintWidget::pickColor);
+    bind(QKeySequence(Qt::Key_L), &PaintWidget::toggleInsideLines);
+    for (const scribbo::BrushKind kind : scribbo::allBrushKinds) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_1 + int(kind)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, kind] {
+            if (acceptsShortcuts())
+                chooseBrush(kind);
+        });
+    }
     bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), &PaintWidget::zoomIn);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), &PaintWidget::zoomIn);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), &PaintWidget::zoomOut);

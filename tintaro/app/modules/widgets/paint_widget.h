@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,9 +20,10 @@ class PaintingAutosave;
 class PictureView;
 class QToolButton;
 class QVBoxLayout;
-class StrokeWidthPanel;
+class BrushPanel;
 
 namespace scribbo {
+enum class BrushKind : std::uint8_t;
 class PainterController;
 class Scribbo;
 } // namespace scribbo
@@ -63,6 +65,12 @@ public:
     void toggleFreeStyleDraw();
     void toggleFreeStyleErase();
     void toggleFreeStyleFill();
+    // A brush kind chosen: drawing, with that kind.
+    void chooseBrush(scribbo::BrushKind kind);
+    // The eyedropper: the next tap on the canvas takes the colour painted there.
+    void pickColor();
+    void setInsideLines(bool on);
+    void toggleInsideLines();
     void undo();
     void redo();
     void setFreeStyleStrokeWidth(double width);
@@ -129,6 +137,6 @@ private:
     QVBoxLayout *m_canvasSlot;
     CanvasArea *m_canvasArea = nullptr;
     scribbo::Scribbo *m_canvas = nullptr;
-    StrokeWidthPanel *m_strokePanel;
+    BrushPanel *m_brushPanel;
     PaintToolBar *m_toolBar;
 };

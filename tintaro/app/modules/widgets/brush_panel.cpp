@@ -1,9 +1,11 @@
-#include "app/modules/widgets/stroke_width_panel.h"
+#include "app/modules/widgets/brush_panel.h"
 
+#include "app/modules/widgets/brush_kind_bar.h"
 #include "app/modules/widgets/stroke_width_slider.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -11,8 +13,9 @@ namespace {
 constexpr int maximumPanelWidth = 600;
 }
 
-StrokeWidthPanel::StrokeWidthPanel(QWidget *parent)
+BrushPanel::BrushPanel(QWidget *parent)
     : QWidget(parent)
+    , m_kinds(new BrushKindBar(this))
     , m_title(new QLabel(this))
     , m_slider(new StrokeWidthSlider(this))
     , m_value(new QLabel(this))
@@ -22,48 +25,61 @@ StrokeWidthPanel::StrokeWidthPanel(QWidget *parent)
     m_value->setMinimumWidth(m_value->fontMetrics().horizontalAdvance(QStringLiteral("40.0")) + 4);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 9, 16, 8);
+    // The kinds keep their room while erasing, so the canvas does not jump between the tools.
+    QSizePolicy kindsPolicy = m_kinds->sizePolicy();
+    kindsPolicy.setRetainSizeWhenHidden(true);
+    m_kinds->setSizePolicy(kindsPolicy);
+
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 6, 16, 8);
+    rows->setSpacing(2);
+    rows->addWidget(m_kinds, 0, Qt::AlignHCenter);
+    auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(m_title, 1);
     row->addWidget(m_slider, 3);
     row->addWidget(m_value);
+    rows->addLayout(row);
 
     connect(m_slider, &StrokeWidthSlider::widthChosen, this, [this](double width) {
         showValue(width);
         emit strokeWidthChanged(width);
     });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &StrokeWidthPanel::retranslate);
+    connect(m_kinds, &BrushKindBar::kindPressed, this, &BrushPanel::brushKindPressed);
+    connect(&Translations::instance(), &Translations::localeChanged, this, &BrushPanel::retranslate);
     retranslate();
 }
 
-void StrokeWidthPanel::showState(scribbo::FreeStyleMode mode, double strokeWidth)
+void BrushPanel::showState(const scribbo::FreeStyleSettings &settings)
 {
+    const scribbo::FreeStyleMode mode = settings.mode();
     setVisible(mode == scribbo::FreeStyleMode::draw || mode == scribbo::FreeStyleMode::erase);
+    m_kinds->setVisible(mode == scribbo::FreeStyleMode::draw);
+    m_kinds->showState(settings.brush(), settings.color());
     if (!m_slider->isSliderDown())
-        m_slider->showWidth(strokeWidth);
-    showValue(strokeWidth);
+        m_slider->showWidth(settings.strokeWidth());
+    showValue(settings.strokeWidth());
 }
 
-QSize StrokeWidthPanel::sizeHint() const
+QSize BrushPanel::sizeHint() const
 {
     return {maximumPanelWidth, QWidget::sizeHint().height()};
 }
 
-void StrokeWidthPanel::paintEvent(QPaintEvent *)
+void BrushPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(255, 255, 255, 150));
     painter.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 31));
 }
 
-void StrokeWidthPanel::retranslate()
+void BrushPanel::retranslate()
 {
     m_title->setText(translate(QStringLiteral("strokeWidth")));
     m_slider->setToolTip(m_title->text());
 }
 
-void StrokeWidthPanel::showValue(double width)
+void BrushPanel::showValue(double width)
 {
     m_value->setText(QString::number(width, 'f', 1));
 }

@@ -399,6 +399,7 @@ private slots:
     void roundTripRestoresPaintingAndHistory();
     void drawablesStaySharedWithTheirActions();
     void strokeFieldsSurvive();
+    void brushFieldsSurvive();
     void damagedDocumentsAreRefused_data();
     void damagedDocumentsAreRefused();
     void unstorableDrawablesAreRefused();
@@ -542,6 +543,41 @@ void TestScribboDocument::strokeFieldsSurvive()
     const auto storedPattern = std::dynamic_pointer_cast<const FillDrawable>(decoded.drawables.at(3));
     QVERIFY(storedPattern);
     QCOMPARE(maskBits(storedPattern->mask()), maskBits(pattern));
+}
+
+// Every field of a brush stroke, and one region shared by two strokes, which stays shared.
+void TestScribboDocument::brushFieldsSurvive()
+{
+    const PointList points { QPointF(10.25, 20.5), QPointF(30, 40), QPointF(50.5, 12) };
+    const StrokeDynamics dynamics(std::vector<StrokeDynamics::Point> { { 10, 255 }, { 128, 0 }, { 255, 77 } });
+    const auto region = std::make_shared<const RegionMask>(discMask(QSize(21, 17)), QRectF(5, 6, 42, 34));
+    const auto watercolor = std::make_shared<BrushDrawable>(
+            points, BrushDrawable::Brush { BrushKind::watercolor, 0x80ABCDEF, 7.5, false }, dynamics, region, true);
+    const auto eraser = std::make_shared<BrushDrawable>(points, BrushDrawable::Brush { BrushKind::pen, 0xFF000000, 3, true },
+                                                        StrokeDynamics(), region);
+    const auto airbrush = std::make_shared<BrushDrawable>(points, BrushDrawable::Brush { BrushKind::airbrush, 0xFF00FF00, 30, false });
+    PaintingState state { contentSize, DrawableList { watercolor, eraser, airbrush }, {}, {} };
+
+    const QByteArray bytes = PaintingDocument::encode(state);
+    const PaintingState decoded = PaintingDocument::decode(bytes);
+    QCOMPARE(PaintingDocument::encode(decoded), bytes);
+    const auto storedWatercolor = std::dynamic_pointer_cast<const BrushDrawable>(decoded.drawables.at(0));
+    const auto storedEraser = std::dynamic_pointer_cast<const BrushDrawable>(decoded.drawables.at(1));
+    const auto storedAirbrush = std::dynamic_pointer_cast<const BrushDrawable>(decoded.drawables.at(2));
+    QVERIFY(storedWatercolor && storedEraser && storedAirbrush);
+    QVERIFY(storedWatercolor->brush() == watercolor->brush());
+    QVERIFY(storedEraser->brush() == eraser->brush());
+    QVERIFY(storedAirbrush->brush() == airbrush->brush());
+    QVERIFY(storedWatercolor->hidden() && !storedEraser->hidden());
+    QCOMPARE(storedWatercolor->dynamics().size(), 3);
+    for (qsizetype index = 0; index < 3; ++index)
+        QCOMPARE(storedWatercolor->dynamics().at(index), dynamics.at(index));
+    QVERIFY(storedEraser->dynamics().isEmpty());
+    QVERIFY(storedWatercolor->clip());
+    QCOMPARE(storedWatercolor->clip(), storedEraser->clip());
+    QVERIFY(storedWatercolor->clip()->rect() == region->rect());
+    QCOMPARE(maskBits(storedWatercolor->clip()->mask()), maskBits(region->mask()));
+    QVERIFY(!storedAirbrush->clip());
 }
 
 void TestScribboDocument::damagedDocumentsAreRefused_data()
@@ -730,6 +766,51 @@ void TestScribboDocument::damagedDocumentsAreRefused_data()
     trailing.u8(9);
     QTest::newRow("bytes after the painting") << documentWithBody(trailing)
                                               << QStringLiteral("1 unexpected bytes after the painting");
+
+    // A brush stroke record of one point at (1, 1), then what follows it.
+    const auto brushRecord = [](quint8 kind, quint8 flags, const std::function<void(ByteWriter &)> &rest) {
+        ByteWriter stroke;
+        stroke.u8(0);
+        stroke.u8(kind);
+        stroke.u8(flags);
+        stroke.u32(0xFF000000);
+        stroke.f64(4);
+        stroke.varint(1);
+        stroke.svarint(256);
+        stroke.svarint(256);
+        rest(stroke);
+        ByteWriter record;
+        record.u8(6);
+        record.varint(quint64(stroke.size()));
+        record.bytes(stroke.data());
+        return record.data();
+    };
+    const auto withBrush = [](const QByteArray &record) {
+        ByteWriter body = bodyStart();
+        body.varint(1);
+        body.bytes(record);
+        return documentWithBody(body);
+    };
+    QTest::newRow("unknown brush kind") << withBrush(brushRecord(9, 0, [](ByteWriter &) {}))
+                                        << QStringLiteral("unknown brush kind 9");
+    QTest::newRow("unknown brush flags") << withBrush(brushRecord(1, 8, [](ByteWriter &) {}))
+                                         << QStringLiteral("unknown brush flags 8");
+    QTest::newRow("pen dynamics cut") << withBrush(brushRecord(2, 2, [](ByteWriter &out) { out.u8(128); }))
+                                      << QStringLiteral("truncated");
+    QTest::newRow("region not stored yet") << withBrush(brushRecord(3, 4, [](ByteWriter &out) { out.varint(2); }))
+                                           << QStringLiteral("region 1 is not stored before its stroke");
+    QTest::newRow("region without area") << withBrush(brushRecord(3, 4, [](ByteWriter &out) {
+        out.varint(0);
+        for (const double number : { 0.0, 0.0, 0.0, 10.0 })
+            out.f64(number);
+    })) << QStringLiteral("region without area");
+    QTest::newRow("hostile region mask") << withBrush(brushRecord(3, 4, [](ByteWriter &out) {
+        out.varint(0);
+        for (int number = 0; number < 4; ++number)
+            out.f64(10);
+        out.varint(100000);
+        out.varint(100000);
+    })) << QStringLiteral("mask of 100000x100000 is outside 1x1 to 8192x8192");
 
     ByteWriter unknownAction = bodyStart();
     unknownAction.varint(0);

@@ -131,7 +131,8 @@ qreal BrushProfile::grainAt(Grain grain, qreal x, qreal y)
         return 0.3 + 0.7 * smoothStep(0.22, 0.7, tooth);
     }
     case Grain::watercolor:
-        return 0.7 + 0.3 * (0.6 * noise(x / 9, y / 9) + 0.4 * noise(x / 3, y / 3));
+        // Pigment settles unevenly: soft blotches with a finer granulation in them.
+        return 0.6 + 0.4 * (0.6 * noise(x / 9, y / 9) + 0.4 * noise(x / 3, y / 3));
     case Grain::airbrush:
         // Droplets: each small cell of the paper catches more or less of the spray.
         return 0.25 + 0.75 * latticeValue(std::int64_t(std::floor(x / 0.7)), std::int64_t(std::floor(y / 0.7)));

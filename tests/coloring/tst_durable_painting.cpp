@@ -104,6 +104,8 @@ private slots:
     void undoReachesBackIntoAnEarlierSitting();
     void theSavedStateIsExact_data();
     void theSavedStateIsExact();
+    void everyBrushComesBackAsItWasPainted_data();
+    void everyBrushComesBackAsItWasPainted();
     void aPictureWithADraftContinuesItAndStartsOverOnlyWhenAsked();
     void aFlattenedDraftCanBePaintedOverAndErased();
     void unsavedWorkIsRecoveredWithItsHistory();
@@ -215,6 +217,48 @@ void TestDurablePainting::theSavedStateIsExact()
     }
     QCOMPARE(paint->hasUnsavedWork(), asks);
     QCOMPARE(backAsks(paint), asks);
+}
+
+void TestDurablePainting::everyBrushComesBackAsItWasPainted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("insideLines");
+    for (const QString &kind : {QStringLiteral("pen"), QStringLiteral("marker"), QStringLiteral("crayon"),
+                                QStringLiteral("pencil"), QStringLiteral("watercolor"), QStringLiteral("airbrush")})
+        QTest::newRow(qPrintable(kind)) << kind << false;
+    QTest::newRow("crayon inside the lines") << QStringLiteral("crayon") << true;
+}
+
+// Chosen by its button and painted with the mouse, a stroke renders the same pixels in the draft
+// picture and the rendered picture before saving and after the draft is reopened.
+void TestDurablePainting::everyBrushComesBackAsItWasPainted()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, insideLines);
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    click(button(paint, kind));
+    QCOMPARE(scribbo::toString(scribbo::freeStyleBrush(paint->controller())), QStringLiteral("BrushKind.") + kind);
+    if (insideLines)
+        click(button(paint, QStringLiteral("insideLines")));
+    QCOMPARE(scribbo::freeStyleInsideLines(paint->controller()), insideLines);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 16);
+    // From inside the ring out across its line.
+    drawContentStroke(paint, {{200, 300}, {240, 320}, {280, 300}, {400, 320}});
+    const QImage draft = capture(paint);
+    const QImage rendered = CanvasCapture::renderedPicture(paint->captureCanvas());
+    QVERIFY(qAlpha(pixelAt(draft, {240, 320})) > 0);
+    // Beyond the ring's line, on the stroke.
+    QCOMPARE(qAlpha(pixelAt(draft, {390, 318})) == 0, insideLines);
+    QVERIFY(save(paint));
+    QVERIFY(!backAsks(paint));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+
+    PaintWidget *reopened = m_fixture->reopenDraft(5);
+    QVERIFY(reopened);
+    QCOMPARE(capture(reopened), draft);
+    QCOMPARE(CanvasCapture::renderedPicture(reopened->captureCanvas()), rendered);
+    QVERIFY(!reopened->hasUnsavedWork());
 }
 
 void TestDurablePainting::aPictureWithADraftContinuesItAndStartsOverOnlyWhenAsked()

@@ -1,6 +1,7 @@
 #include "brush_drawable.h"
 
 #include "brush_profile.h"
+#include "stroke_coverage.h"
 
 #include <QPaintDevice>
 #include <QPolygonF>
@@ -16,14 +17,14 @@ namespace {
 // Dynamics can widen a stroke to twice the brush's width at most.
 constexpr qreal maxWidthFactor = 255 / 128.0;
 
-// Turns the coverage levels of target (device pixels) into the stroke's premultiplied colour:
-// each level scaled by the brush's opacity and grain and cut to the region, all taken at the
-// content point under the pixel's centre.
-QImage colored(const QImage &coverage, const QRect &target, const QTransform &toContent, QRgb color, qreal opacity,
-               BrushProfile::Grain grain, const RegionMask *clip)
+// The stroke's premultiplied colour over target (device pixels): each pixel's coverage scaled by
+// the brush's opacity and grain and cut to the region, all taken at the content point under the
+// pixel's centre.
+QImage colored(const StrokeCoverage &coverage, const QRect &target, const QTransform &toContent, QRgb color,
+               const BrushProfile &profile, BrushProfile::Grain grain, const RegionMask *clip)
 {
-    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    const qreal alpha = opacity * qAlpha(color) / 255.0;
+    QImage image(target.size(), QImage::Format_ARGB32_Premultiplied);
+    const float alpha = float(profile.opacity * qAlpha(color) / 255.0);
     const int red = qRed(color);
     const int green = qGreen(color);
     const int blue = qBlue(color);
@@ -33,16 +34,14 @@ QImage colored(const QImage &coverage, const QRect &target, const QTransform &to
         clipScaleX = clip->mask().width() / clip->rect().width();
         clipScaleY = clip->mask().height() / clip->rect().height();
     }
-    for (int y = 0; y < coverage.height(); ++y) {
-        const auto *levels = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+    for (int y = 0; y < target.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < coverage.width(); ++x) {
-            const int level = qBlue(levels[x]);
-            if (level == 0) {
+        for (int x = 0; x < target.width(); ++x) {
+            if (!coverage.isCovered(x, y)) {
                 line[x] = 0;
                 continue;
             }
-            qreal a = alpha * level / 255.0;
+            float a = alpha * coverage.levelAt(x, y, profile);
             if (grain != BrushProfile::Grain::none || clip) {
                 const QPointF content = toContent.map(QPointF(target.x() + x + 0.5, target.y() + y + 0.5));
                 if (clip) {
@@ -54,9 +53,9 @@ QImage colored(const QImage &coverage, const QRect &target, const QTransform &to
                         continue;
                     }
                 }
-                a *= BrushProfile::grainAt(grain, content.x(), content.y());
+                a *= float(BrushProfile::grainAt(grain, content.x(), content.y()));
             }
-            const int opaque = int(a * 255 + 0.5);
+            const int opaque = std::clamp(int(a * 255 + 0.5f), 0, 255);
             line[x] = qRgba(red * opaque / 255, green * opaque / 255, blue * opaque / 255, opaque);
         }
     }
@@ -76,7 +75,9 @@ BrushDrawable::BrushDrawable(PointList points, const Brush &brush, StrokeDynamic
 qreal BrushDrawable::reach() const
 {
     const qreal widest = m_dynamics.isEmpty() ? 1 : maxWidthFactor;
-    return strokeWidth() * BrushProfile::of(paintedKind()).widthScale * widest / 2;
+    // The edge's anti-aliasing reaches half a device pixel further: a content pixel covers it at
+    // any scale the canvas shows the painting at.
+    return strokeWidth() * BrushProfile::of(paintedKind()).widthScale * widest / 2 + 1;
 }
 
 PathDrawablePtr BrushDrawable::withPoints(PointList points) const
@@ -125,16 +126,18 @@ void BrushDrawable::paint(QPainter &canvas, const std::optional<QRectF> &area) c
     if (!device)
         return;
     const QTransform toDevice = canvas.deviceTransform();
-    QPolygonF outline;
-    for (qsizetype index = 0; index < points().size(); ++index)
-        outline.append(points().at(index));
-    const qreal reach = this->reach();
     const QRect deviceRect(0, 0, device->width(), device->height());
     // Bounded by the device before it is mapped there, so no width or point maps out of range.
-    QRectF painted = outline.boundingRect().adjusted(-reach, -reach, reach, reach)
-            & toDevice.inverted().mapRect(QRectF(deviceRect)).adjusted(-1, -1, 1, 1);
-    if (area)
+    QRectF painted = toDevice.inverted().mapRect(QRectF(deviceRect)).adjusted(-1, -1, 1, 1);
+    if (area) {
         painted &= *area;
+    } else {
+        QPolygonF outline;
+        for (qsizetype index = 0; index < points().size(); ++index)
+            outline.append(points().at(index));
+        const qreal reach = this->reach();
+        painted &= outline.boundingRect().adjusted(-reach, -reach, reach, reach);
+    }
     if (m_clip)
         painted &= m_clip->rect();
     // Anti-aliasing may touch one more pixel around the outline.
@@ -144,17 +147,12 @@ void BrushDrawable::paint(QPainter &canvas, const std::optional<QRectF> &area) c
     if (target.isEmpty())
         return;
 
-    QImage coverage(target.size(), QImage::Format_RGB32);
-    coverage.fill(Qt::black);
-    {
-        QPainter levels(&coverage);
-        levels.setRenderHint(QPainter::Antialiasing);
-        levels.setTransform(toDevice * QTransform::fromTranslate(-target.x(), -target.y()));
-        paintCoverage(levels, area);
-    }
+    const QTransform toTarget = toDevice * QTransform::fromTranslate(-target.x(), -target.y());
+    StrokeCoverage coverage(target.size());
+    addSegments(coverage, toTarget, area);
     const BrushProfile &profile = BrushProfile::of(paintedKind());
     const QRgb color = m_brush.erases ? qRgb(0, 0, 0) : m_brush.color;
-    QImage image = colored(coverage, target, toDevice.inverted(), color, m_brush.erases ? 1 : profile.opacity,
+    QImage image = colored(coverage, target, toDevice.inverted(), color, profile,
                            m_brush.erases ? BrushProfile::Grain::none : profile.grain, m_clip.get());
     const qreal ratio = device->devicePixelRatio();
     image.setDevicePixelRatio(ratio);
@@ -165,54 +163,26 @@ void BrushDrawable::paint(QPainter &canvas, const std::optional<QRectF> &area) c
     canvas.restore();
 }
 
-void BrushDrawable::paintCoverage(QPainter &coverage, const std::optional<QRectF> &area) const
+void BrushDrawable::addSegments(StrokeCoverage &coverage, const QTransform &toTarget, const std::optional<QRectF> &area) const
 {
-    for (const BrushProfile::Band &band : BrushProfile::of(paintedKind()).bands) {
-        // Lighten keeps the higher of two opaque greys: coverage joins by its maximum.
-        coverage.setCompositionMode(band.replaces ? QPainter::CompositionMode_Source : QPainter::CompositionMode_Lighten);
-        paintBand(coverage, band.widthFactor, band.level, area);
-    }
-}
-
-void BrushDrawable::paintBand(QPainter &coverage, qreal widthFactor, qreal level, const std::optional<QRectF> &area) const
-{
-    const qreal width = strokeWidth() * BrushProfile::of(paintedKind()).widthScale * widthFactor;
-    const auto grey = [](qreal value) {
-        const int shade = std::clamp(int(value * 255 + 0.5), 0, 255);
-        return QColor(shade, shade, shade);
-    };
+    // The fit and the zoom scale both axes alike.
+    const qreal scale = std::sqrt(std::abs(toTarget.determinant()));
+    const float radius = float(strokeWidth() * BrushProfile::of(paintedKind()).widthScale * scale / 2);
     const PointList &points = this->points();
-    if (points.size() == 1) {
-        const StrokeDynamics::Point held = m_dynamics.at(0);
-        coverage.setPen(QPen(grey(level * held.opacityFactor()), width * held.widthFactor(), Qt::SolidLine, Qt::RoundCap));
-        coverage.drawPoint(points.first());
-        return;
-    }
-    if (m_dynamics.isEmpty()) {
-        // One path at one width: Qt joins its segments without seams.
-        coverage.setPen(QPen(grey(level), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        coverage.setBrush(Qt::NoBrush);
-        const QPainterPath part = area ? partNear(*area) : path();
-        if (part.length() == 0)
-            coverage.drawPoint(points.first());
-        else
-            coverage.drawPath(part);
-        return;
-    }
-    // Each segment at the width and level of its ends; round caps join them.
-    const auto paintSegment = [&](qsizetype index) {
-        const StrokeDynamics::Point from = m_dynamics.at(index - 1);
-        const StrokeDynamics::Point to = m_dynamics.at(index);
-        const qreal factor = (from.widthFactor() + to.widthFactor()) / 2;
-        const qreal opacity = (from.opacityFactor() + to.opacityFactor()) / 2;
-        coverage.setPen(QPen(grey(level * opacity), width * factor, Qt::SolidLine, Qt::RoundCap));
-        coverage.drawLine(points.at(index - 1), points.at(index));
+    const auto add = [&](qsizetype from, qsizetype to) {
+        const StrokeDynamics::Point heldFrom = m_dynamics.at(from);
+        const StrokeDynamics::Point heldTo = m_dynamics.at(to);
+        coverage.addSegment(toTarget.map(points.at(from)), toTarget.map(points.at(to)),
+                            radius * float(heldFrom.widthFactor()), radius * float(heldTo.widthFactor()),
+                            float(heldFrom.opacityFactor()), float(heldTo.opacityFactor()));
     };
-    if (area) {
-        forEachSegmentNear(*area, paintSegment);
+    if (points.size() == 1) {
+        add(0, 0);
+    } else if (area) {
+        forEachSegmentNear(*area, [&](qsizetype index) { add(index - 1, index); });
     } else {
         for (qsizetype index = 1; index < points.size(); ++index)
-            paintSegment(index);
+            add(index - 1, index);
     }
 }
 

@@ -11,14 +11,16 @@
 
 namespace scribbo {
 
+class StrokeCoverage;
+
 // A stroke of one of the brush kinds, or any stroke (erasing ones too) that a tablet's pressure
 // shapes or that keeps to one region of the line art.
 //
-// It is painted through a coverage mask: the brush's bands are rasterised as grey levels, joined
-// by their maximum so a stroke crossing itself never builds up; the levels become the colour's
-// opacity, broken by the brush's grain and cut to the region, both read at content coordinates;
-// the result is laid onto the canvas the brush's way. Every step depends on the stroke and the
-// content point alone, so a stroke paints the same pixels however much of it is drawn at once.
+// It is painted through its coverage of the device's pixels (see StrokeCoverage), shaped across
+// the stroke by the brush; the coverage becomes the colour's opacity, broken by the brush's grain
+// and cut to the region, both read at content coordinates; the result is laid onto the canvas the
+// brush's way. Every step depends on the stroke and the pixel alone, so a stroke paints the same
+// pixels however much of it is drawn at once.
 class BrushDrawable : public PathDrawable
 {
 public:
@@ -56,9 +58,9 @@ protected:
 private:
     // Paints the stroke where it meets area (content coordinates), or all of it.
     void paint(QPainter &canvas, const std::optional<QRectF> &area) const;
-    // Rasterises the bands of the segments that may reach area (all without one) into coverage.
-    void paintCoverage(QPainter &coverage, const std::optional<QRectF> &area) const;
-    void paintBand(QPainter &coverage, qreal widthFactor, qreal level, const std::optional<QRectF> &area) const;
+    // Adds the segments that may reach area (all of them without one) to coverage, whose pixels
+    // toTarget maps content to.
+    void addSegments(StrokeCoverage &coverage, const QTransform &toTarget, const std::optional<QRectF> &area) const;
 
     const Brush m_brush;
     const StrokeDynamics m_dynamics;

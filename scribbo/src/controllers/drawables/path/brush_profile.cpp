@@ -8,29 +8,16 @@ namespace scribbo {
 
 namespace {
 
-BrushProfile profile(qreal widthScale, qreal opacity, std::vector<BrushProfile::Band> bands, BrushProfile::Grain grain,
+BrushProfile profile(qreal widthScale, qreal opacity, BrushProfile::Section section, BrushProfile::Grain grain,
                      QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver)
 {
     BrushProfile made;
     made.widthScale = widthScale;
     made.opacity = opacity;
-    made.bands = std::move(bands);
+    made.section = section;
     made.grain = grain;
     made.composition = composition;
     return made;
-}
-
-// Rings from the rim inwards, each denser, so that the density falls off like a spray's.
-std::vector<BrushProfile::Band> sprayBands()
-{
-    constexpr int rings = 8;
-    std::vector<BrushProfile::Band> bands;
-    for (int ring = 0; ring < rings; ++ring) {
-        const qreal radius = 1 - qreal(ring) / rings;
-        const qreal inner = 1 - qreal(ring + 1) / rings;
-        bands.push_back({ radius, 1 - inner * inner * 0.92 });
-    }
-    return bands;
 }
 
 // A well-mixed integer hash of a lattice point, to 0..1.
@@ -69,14 +56,14 @@ qreal smoothStep(qreal from, qreal to, qreal value)
 const BrushProfile &BrushProfile::of(BrushKind kind)
 {
     using Grain = BrushProfile::Grain;
-    static const BrushProfile pen = profile(1, 1, { { 1, 1 } }, Grain::none);
-    static const BrushProfile marker = profile(1.2, 0.5, { { 1, 1 } }, Grain::none);
-    static const BrushProfile crayon = profile(1, 0.95, { { 1, 1 } }, Grain::crayon);
-    static const BrushProfile pencil = profile(0.45, 0.9, { { 1, 1 } }, Grain::pencil);
-    // A faint wet halo, a rim where the pigment pooled, and a lighter wash inside it.
-    static const BrushProfile watercolor = profile(1.15, 0.6, { { 1, 0.3 }, { 0.9, 0.95 }, { 0.74, 0.55, true } },
-                                                   Grain::watercolor, QPainter::CompositionMode_Multiply);
-    static const BrushProfile airbrush = profile(1.8, 0.55, sprayBands(), Grain::airbrush);
+    using Section = BrushProfile::Section;
+    static const BrushProfile pen = profile(1, 1, Section::solid, Grain::none);
+    static const BrushProfile marker = profile(1.2, 0.5, Section::solid, Grain::none);
+    static const BrushProfile crayon = profile(1, 0.95, Section::solid, Grain::crayon);
+    static const BrushProfile pencil = profile(0.45, 0.9, Section::solid, Grain::pencil);
+    static const BrushProfile watercolor = profile(1.15, 0.6, Section::wash, Grain::watercolor,
+                                                   QPainter::CompositionMode_Multiply);
+    static const BrushProfile airbrush = profile(1.8, 0.55, Section::spray, Grain::airbrush);
     switch (kind) {
     case BrushKind::pen:
         return pen;
@@ -92,6 +79,25 @@ const BrushProfile &BrushProfile::of(BrushKind kind)
         return airbrush;
     }
     return pen;
+}
+
+qreal BrushProfile::levelAt(qreal distance) const
+{
+    switch (section) {
+    case Section::solid:
+        return 1;
+    case Section::wash:
+        // A lighter wash inside, a rim where the pigment pooled, and a faint wet halo outside it.
+        if (distance < 0.8)
+            return 0.55 + 0.4 * smoothStep(0.7, 0.8, distance);
+        return 0.95 - 0.65 * smoothStep(0.86, 0.92, distance);
+    case Section::spray: {
+        // Densest along the middle, thinning out to nothing at the edge.
+        const qreal outward = std::clamp(distance, 0.0, 1.0);
+        return (1 - outward * outward) * (1 - outward * outward);
+    }
+    }
+    return 1;
 }
 
 StrokeDynamics::Point BrushProfile::dynamics(BrushKind kind, qreal pressure, qreal tilt)

@@ -5,8 +5,6 @@
 
 #include <QPainter>
 
-#include <vector>
-
 namespace scribbo {
 
 // What makes one brush kind look as it does: the shape of its stroke across its width, its
@@ -15,24 +13,21 @@ struct BrushProfile
 {
     enum class Grain { none, crayon, pencil, watercolor, airbrush };
 
-    // One band of the stroke's cross-section: the stroke drawn at widthFactor of the brush's
-    // width, at level (0 to 1) of its coverage. Bands are applied in order: a band raises the
-    // coverage it covers to its level at least, or, when it replaces, sets it.
-    struct Band
-    {
-        qreal widthFactor;
-        qreal level;
-        bool replaces = false;
-    };
+    enum class Section { solid, wash, spray };
 
     // The brush's stroke width relative to the width the user chose.
     qreal widthScale = 1;
     qreal opacity = 1;
-    std::vector<Band> bands;
+    // The shape of the stroke across its width.
+    Section section = Section::solid;
     Grain grain = Grain::none;
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
 
     static const BrushProfile &of(BrushKind kind);
+
+    // The stroke's coverage (0 to 1) at a point whose distance from the stroke's spine is
+    // distance of its radius there: 0 on the spine, 1 at its edge.
+    qreal levelAt(qreal distance) const;
 
     // How a tablet pen's pressure (0 to 1) and tilt (0 upright to 1 flat) change this kind's
     // width and opacity at a point.

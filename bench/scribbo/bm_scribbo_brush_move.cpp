@@ -1,0 +1,133 @@
+// One pointer move of each brush kind on a 1080 x 1350 canvas showing a 480 x 600 painting, end
+// to end (mouse event, controller update, repaint), with 10 or 5,000 finished strokes of that kind
+// of 200 points already on the canvas: BM_BrushMove/<kind>/<strokes>, kind 0 the round pen.
+// BM_BrushMoveInside/<kind>/10 draws the same kind kept inside the lines of a 1080 x 1350 line art.
+#include "circles_line_art.h"
+#include "run_times_reporter.h"
+
+#include <scribbo.h>
+#include <views/widgets/free_style_widget.h>
+#include <views/widgets/scribbo_widget.h>
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+using namespace scribbo;
+
+namespace {
+
+constexpr QSize canvasSize(1080, 1350);
+constexpr QSizeF contentSize(480, 600);
+constexpr int pointsPerStroke = 200;
+constexpr double strokeWidth = 5;
+
+DrawablePtr randomStroke(QRandomGenerator &random, BrushKind kind)
+{
+    QList<QPointF> points;
+    QPointF at(random.bounded(int(contentSize.width())), random.bounded(int(contentSize.height())));
+    for (int i = 0; i < pointsPerStroke; ++i) {
+        at += QPointF(random.bounded(-3, 4), random.bounded(-3, 4));
+        points.append(at);
+    }
+    const QRgb color = qRgba(random.bounded(256), 90, 200, 255);
+    if (kind == BrushKind::pen)
+        return std::make_shared<FreeStyleDrawable>(PointList(points), color, strokeWidth);
+    return std::make_shared<BrushDrawable>(PointList(points), BrushDrawable::Brush { kind, color, strokeWidth, false });
+}
+
+// A zigzag through the band between the line art's third and fourth rows of circles, inside its
+// frame: one region from end to end.
+QPoint movePosition(int move)
+{
+    return QPoint(200 + (move % pointsPerStroke) * 3, 560 + (move % 2) * 7);
+}
+
+void runMoves(benchmark::State &state, QWidget *target)
+{
+    int move = 0;
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(0));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        ++move;
+        QTest::mouseMove(target, movePosition(move));
+        QCoreApplication::processEvents();
+        if (move % pointsPerStroke == 0) {
+            state.PauseTiming();
+            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
+            QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
+    QCoreApplication::processEvents();
+}
+
+void moveBrush(benchmark::State &state, bool insideLines)
+{
+    const BrushKind kind = BrushKind(state.range(0));
+    QRandomGenerator random(7);
+    const auto controller = PainterController::fromValue(PainterControllerValue(
+            PainterSettings(FreeStyleSettings(FreeStyleMode::draw, 0xFF0284C7, strokeWidth), ObjectSettings(),
+                            TextSettings(), ShapeSettings(), ScaleSettings(true, 1.0, 5.0))));
+    setFreeStyleBrush(*controller, kind);
+    setFreeStyleInsideLines(*controller, insideLines);
+    QImage paper(540, 675, QImage::Format_ARGB32_Premultiplied);
+    paper.fill(QColor(255, 243, 224));
+    controller->setBackground(backgroundDrawable(paper));
+    controller->setContentSize(contentSize);
+    controller->setFillRegions(std::make_shared<LineArtRegions>(circlesLineArt(), QRectF(QPointF(0, 0), contentSize)));
+    for (int i = 0; i < state.range(1); ++i)
+        controller->addDrawables({ randomStroke(random, kind) });
+    Scribbo view(controller.get(), nullptr);
+    view.resize(canvasSize);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        state.SkipWithError("the canvas was never shown");
+    QCoreApplication::processEvents();
+    runMoves(state, view.canvas()->freeStyleWidget());
+}
+
+void BM_BrushMove(benchmark::State &state)
+{
+    moveBrush(state, false);
+}
+
+void BM_BrushMoveInside(benchmark::State &state)
+{
+    moveBrush(state, true);
+}
+
+BENCHMARK(BM_BrushMove)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10, 5000 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushMoveInside)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10 } })->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public RunTimesReporter
+{
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-12s %22s %22s %22s\n", "kind", "5000 / 10 strokes", "kind / round pen", "inside / free");
+        std::printf("%-12s %22s %22s %22s\n", "", "(target <= 1.3)", "(target <= 3)", "(target <= 2)");
+        for (const BrushKind kind : allBrushKinds) {
+            const std::string index = std::to_string(int(kind));
+            const std::string at10 = "BM_BrushMove/" + index + "/10";
+            std::printf("%-12s %22.2f %22.2f %22.2f\n", qPrintable(toString(kind).section(QLatin1Char('.'), 1)),
+                        ratio("BM_BrushMove/" + index + "/5000", at10), ratio(at10, "BM_BrushMove/0/10"),
+                        ratio("BM_BrushMoveInside/" + index + "/10", at10));
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    RatioReporter reporter;
+    return runBenchmarks(argc, argv, reporter);
+}

@@ -1,5 +1,6 @@
-// Renders the canvas to PNG files: a few strokes, an erasing stroke over a background picture and
-// a stroke drawn while zoomed in. Usage: scribbo_screenshots <output folder>
+// Renders the canvas to PNG files: a few strokes, an erasing stroke over a background picture, a
+// stroke drawn while zoomed in, a stroke of each brush kind and strokes kept inside the lines.
+// Usage: scribbo_screenshots <output folder>
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
@@ -69,9 +70,10 @@ public:
 
     QWidget *input() const { return view->canvas()->freeStyleWidget(); }
 
-    void stroke(QRgb color, double width, const QList<QPointF> &points)
+    void stroke(QRgb color, double width, const QList<QPointF> &points, BrushKind kind = BrushKind::pen)
     {
         setFreeStyleMode(*controller, FreeStyleMode::draw);
+        setFreeStyleBrush(*controller, kind);
         setFreeStyleColor(*controller, color);
         setFreeStyleStrokeWidth(*controller, width);
         drag(points);
@@ -146,5 +148,20 @@ int main(int argc, char *argv[])
     zoomed.zoom(QPoint(180, 170), -10);
     const bool zoomedOutSaved = zoomed.save(folder.filePath("engine-zoomed-out.png"));
 
-    return strokesSaved && erasedSaved && zoomedInSaved && zoomedOutSaved ? 0 : 1;
+    Session brushes;
+    const QRgb colors[] = { 0xFF0284C7, 0xFFE53935, 0xFFFFB300, 0xFF43A047, 0xFF8E24AA, 0xFFF4511E };
+    for (const BrushKind kind : allBrushKinds)
+        brushes.stroke(colors[int(kind)], 16, wave(QPointF(40, 50 + int(kind) * 68), 280, 14, 30), kind);
+    const bool brushesSaved = brushes.save(folder.filePath("engine-brushes.png"));
+
+    Session inside;
+    inside.controller->setContentSize(canvasSize);
+    inside.controller->setFillRegions(std::make_shared<LineArtRegions>(lineArt().toImage(), QRectF(QPointF(0, 0), canvasSize)));
+    setFreeStyleInsideLines(*inside.controller, true);
+    inside.stroke(0xFFFFB300, 40, wave(QPointF(110, 160), 160, 40, 14), BrushKind::crayon);
+    inside.stroke(0xFFE53935, 30, { QPointF(150, 160), QPointF(260, 90), QPointF(40, 60) }, BrushKind::watercolor);
+    inside.stroke(0xFF43A047, 24, wave(QPointF(20, 380), 320, 30, 20), BrushKind::marker);
+    const bool insideSaved = inside.save(folder.filePath("engine-inside-lines.png"));
+
+    return strokesSaved && erasedSaved && zoomedInSaved && zoomedOutSaved && brushesSaved && insideSaved ? 0 : 1;
 }

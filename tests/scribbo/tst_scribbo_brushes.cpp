@@ -224,16 +224,7 @@ void TestScribboBrushes::drawingInPiecesMatchesDrawingAtOnce()
             stroke.drawPart(painter, tile);
         }
     }
-    // Qt may round the anti-aliased rim of a partial path a level apart; nothing more.
-    int differing = 0;
-    for (int y = 0; y < canvasSize.height(); ++y) {
-        for (int x = 0; x < canvasSize.width(); ++x) {
-            const int apart = std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(pieces.pixel(x, y)));
-            QVERIFY2(apart <= 3, qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(apart)));
-            differing += apart > 0;
-        }
-    }
-    QVERIFY2(differing < 200, qPrintable(QString::number(differing)));
+    QCOMPARE(pieces, whole);
 }
 
 void TestScribboBrushes::markerNeverBuildsUpWithinAStroke()

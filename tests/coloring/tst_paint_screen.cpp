@@ -68,6 +68,8 @@ private slots:
     void escapeAsksAndClosesTheLeaveDialog();
     void toolsByButtonAndKey_data();
     void toolsByButtonAndKey();
+    void insideTheLinesByButtonAndKey();
+    void eyedropperTakesAColourAndReturnsToTheBrush();
     void strokeWidthPanelNeverCoversTheCanvas();
     void noticesLeaveTheToolsFree();
     void undoAndRedoFollowEveryChange();
@@ -329,25 +331,35 @@ void TestPaintScreen::toolsByButtonAndKey_data()
 {
     QTest::addColumn<QStringList>("presses");
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("brush");
     const QString erase = nameOf(scribbo::FreeStyleMode::erase);
     const QString draw = nameOf(scribbo::FreeStyleMode::draw);
     const QString fill = nameOf(scribbo::FreeStyleMode::fill);
-    QTest::newRow("eraser button twice") << QStringList{"erase", "erase"} << erase;
-    QTest::newRow("brush button twice") << QStringList{"draw", "draw"} << draw;
-    QTest::newRow("fill button twice") << QStringList{"fill", "fill"} << fill;
-    QTest::newRow("E") << QStringList{"key E"} << erase;
-    QTest::newRow("E twice") << QStringList{"key E", "key E"} << erase;
-    QTest::newRow("E then B") << QStringList{"key E", "key B"} << draw;
-    QTest::newRow("F then E") << QStringList{"key F", "key E"} << erase;
-    QTest::newRow("eraser button then B") << QStringList{"erase", "key B"} << draw;
+    const QString pick = nameOf(scribbo::FreeStyleMode::pick);
+    QTest::newRow("eraser button twice") << QStringList{"erase", "erase"} << erase << "pen";
+    QTest::newRow("brush button twice") << QStringList{"draw", "draw"} << draw << "pen";
+    QTest::newRow("fill button twice") << QStringList{"fill", "fill"} << fill << "pen";
+    QTest::newRow("E") << QStringList{"key E"} << erase << "pen";
+    QTest::newRow("E twice") << QStringList{"key E", "key E"} << erase << "pen";
+    QTest::newRow("E then B") << QStringList{"key E", "key B"} << draw << "pen";
+    QTest::newRow("F then E") << QStringList{"key F", "key E"} << erase << "pen";
+    QTest::newRow("eraser button then B") << QStringList{"erase", "key B"} << draw << "pen";
+    QTest::newRow("2 while erasing") << QStringList{"key E", "key 2"} << draw << "marker";
+    QTest::newRow("3 to 6") << QStringList{"key 3", "key 4", "key 5", "key 6"} << draw << "airbrush";
+    QTest::newRow("1 after a kind") << QStringList{"key 4", "key 1"} << draw << "pen";
+    QTest::newRow("watercolour button while filling") << QStringList{"fill", "watercolor"} << draw << "watercolor";
+    QTest::newRow("the kind stays through the eraser") << QStringList{"crayon", "key E", "key B"} << draw << "crayon";
+    QTest::newRow("I") << QStringList{"key I"} << pick << "pen";
+    QTest::newRow("eyedropper button") << QStringList{"pencil", "pick"} << pick << "pencil";
 }
 
 // Every press selects a tool, and the stroke-width panel stays for every one that strokes: the
-// canvas is never left without a tool.
+// canvas is never left without a tool. The brush kinds show while drawing only.
 void TestPaintScreen::toolsByButtonAndKey()
 {
     QFETCH(QStringList, presses);
     QFETCH(QString, mode);
+    QFETCH(QString, brush);
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
     auto *panel = paint->findChild<BrushPanel *>();
@@ -358,9 +370,51 @@ void TestPaintScreen::toolsByButtonAndKey()
             click(button(paint, press));
     }
     QCOMPARE(modeOf(paint), mode);
-    QCOMPARE(panel->isVisible(), mode != nameOf(scribbo::FreeStyleMode::fill));
+    QCOMPARE(scribbo::toString(scribbo::freeStyleBrush(paint->controller())), QStringLiteral("BrushKind.") + brush);
+    const bool strokes = mode == nameOf(scribbo::FreeStyleMode::draw) || mode == nameOf(scribbo::FreeStyleMode::erase);
+    QCOMPARE(panel->isVisible(), strokes);
+    QCOMPARE(button(paint, brush)->isVisible(), mode == nameOf(scribbo::FreeStyleMode::draw));
+    QCOMPARE(button(paint, brush)->isChecked(), true);
     QVERIFY(button(paint, QStringLiteral("erase"))->toolTip().endsWith(QStringLiteral("(E)")));
     QVERIFY(button(paint, QStringLiteral("draw"))->toolTip().endsWith(QStringLiteral("(B)")));
+    QVERIFY(button(paint, QStringLiteral("airbrush"))->toolTip().endsWith(QStringLiteral("(6)")));
+}
+
+// L or the tool bar's button turns keeping inside the lines on and off, the button showing it.
+void TestPaintScreen::insideTheLinesByButtonAndKey()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    QAbstractButton *toggle = button(paint, QStringLiteral("insideLines"));
+    QVERIFY(!scribbo::freeStyleInsideLines(paint->controller()) && !toggle->isChecked());
+    QTest::keyClick(paint, Qt::Key_L);
+    QVERIFY(scribbo::freeStyleInsideLines(paint->controller()) && toggle->isChecked());
+    click(toggle);
+    QVERIFY(!scribbo::freeStyleInsideLines(paint->controller()) && !toggle->isChecked());
+    click(toggle);
+    QVERIFY(scribbo::freeStyleInsideLines(paint->controller()));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+}
+
+// The eyedropper takes the colour under one click, the colour it replaces becoming the second
+// colour, and hands the canvas back to the brush.
+void TestPaintScreen::eyedropperTakesAColourAndReturnsToTheBrush()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    const QRgb first = scribbo::freeStyleColor(paint->controller());
+    scribbo::setFreeStyleColor(paint->controller(), 0xFFE53935);
+    scribbo::setFreeStyleStrokeWidth(paint->controller(), 30);
+    drawContentStroke(paint, {{100, 100}, {200, 100}});
+    scribbo::setFreeStyleColor(paint->controller(), first);
+    click(button(paint, QStringLiteral("pick")));
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::pick));
+    const int strokes = int(paint->controller().value().drawables().size());
+    drawContentStroke(paint, {{150, 100}});
+    QCOMPARE(scribbo::freeStyleColor(paint->controller()), 0xFFE53935);
+    QCOMPARE(scribbo::freeStyleSettings(paint->controller()).secondColor(), first);
+    QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
+    QCOMPARE(int(paint->controller().value().drawables().size()), strokes);
 }
 
 void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()

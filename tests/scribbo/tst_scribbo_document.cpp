@@ -768,13 +768,14 @@ void TestScribboDocument::damagedDocumentsAreRefused_data()
                                               << QStringLiteral("1 unexpected bytes after the painting");
 
     // A brush stroke record of one point at (1, 1), then what follows it.
-    const auto brushRecord = [](quint8 kind, quint8 flags, const std::function<void(ByteWriter &)> &rest) {
+    const auto brushRecord = [](quint8 kind, quint8 flags, const std::function<void(ByteWriter &)> &rest,
+                                 double width = 4) {
         ByteWriter stroke;
         stroke.u8(0);
         stroke.u8(kind);
         stroke.u8(flags);
         stroke.u32(0xFF000000);
-        stroke.f64(4);
+        stroke.f64(width);
         stroke.varint(1);
         stroke.svarint(256);
         stroke.svarint(256);
@@ -795,6 +796,9 @@ void TestScribboDocument::damagedDocumentsAreRefused_data()
                                         << QStringLiteral("unknown brush kind 9");
     QTest::newRow("unknown brush flags") << withBrush(brushRecord(1, 8, [](ByteWriter &) {}))
                                          << QStringLiteral("unknown brush flags 8");
+    // Each segment of a stroke this wide would cover the whole canvas.
+    QTest::newRow("hostile brush width") << withBrush(brushRecord(5, 0, [](ByteWriter &) {}, 1e6))
+                                         << QStringLiteral("brush width 1000000.000000 out of range");
     QTest::newRow("pen dynamics cut") << withBrush(brushRecord(2, 2, [](ByteWriter &out) { out.u8(128); }))
                                       << QStringLiteral("truncated");
     QTest::newRow("region not stored yet") << withBrush(brushRecord(3, 4, [](ByteWriter &out) { out.varint(2); }))

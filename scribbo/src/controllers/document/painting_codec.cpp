@@ -719,6 +719,8 @@ DrawablePtr TableReader::readBrush(ByteReader &in, bool hidden)
     brush.erases = flags & erasesFlag;
     brush.color = in.u32();
     brush.width = readNumber(in);
+    if (!(brush.width > 0 && brush.width <= BrushDrawable::maxWidth))
+        throw DocumentError("brush width " + std::to_string(brush.width) + " out of range");
     PointList points = readPoints(in);
     StrokeDynamics dynamics;
     if (flags & dynamicsFlag) {

@@ -17,6 +17,7 @@
 #include <QTabletEvent>
 #include <QTouchEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scribbo {
@@ -158,7 +159,8 @@ std::shared_ptr<const PathDrawable> FreeStyleWidget::newStroke(const PointList &
             return std::make_shared<EraseDrawable>(points, settings.strokeWidth());
         return std::make_shared<FreeStyleDrawable>(points, settings.color(), settings.strokeWidth());
     }
-    const BrushDrawable::Brush brush { kind, settings.color(), settings.strokeWidth(), erases };
+    const double width = std::clamp(settings.strokeWidth(), 0.01, BrushDrawable::maxWidth);
+    const BrushDrawable::Brush brush { kind, settings.color(), width, erases };
     StrokeDynamics dynamics;
     if (m_held)
         dynamics = dynamics.appended(*m_held);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace scribbo {
@@ -70,6 +71,8 @@ BrushDrawable::BrushDrawable(PointList points, const Brush &brush, StrokeDynamic
       m_dynamics(std::move(dynamics)),
       m_clip(std::move(clip))
 {
+    if (!(brush.width > 0 && brush.width <= maxWidth))
+        throw std::invalid_argument("A brush's width must lie in (0, 256].");
 }
 
 qreal BrushDrawable::reach() const

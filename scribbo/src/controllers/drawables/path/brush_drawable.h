@@ -34,7 +34,11 @@ public:
         bool operator==(const Brush &other) const = default;
     };
 
-    // clip, when set, is the region the stroke keeps to.
+    // The widest brush a stroke may have, in content pixels: far beyond any brush a user picks, and
+    // a bound on the work of painting a stored stroke.
+    static constexpr double maxWidth = 256;
+
+    // clip, when set, is the region the stroke keeps to. brush.width lies in (0, maxWidth].
     BrushDrawable(PointList points, const Brush &brush, StrokeDynamics dynamics = {}, RegionMaskPtr clip = nullptr,
                   bool hidden = false);
 

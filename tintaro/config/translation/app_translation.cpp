@@ -62,7 +62,7 @@ TranslationTable english()
         {"tipUndo", "Undo (Ctrl+Z)"},
         {"tipRedo", "Redo (Ctrl+Shift+Z)"},
         {"tipErase", "Eraser (E)"},
-        {"tipFill", "Fill an area (F)"},
+        {"tipFill", "Fill (F) — drag for a gradient"},
         {"tipDraw", "Brush (B)"},
     };
 }
@@ -128,7 +128,7 @@ TranslationTable vietnamese()
         {"tipUndo", "Hoàn tác (Ctrl+Z)"},
         {"tipRedo", "Làm lại (Ctrl+Shift+Z)"},
         {"tipErase", "Tẩy (E)"},
-        {"tipFill", "Đổ màu vào vùng (F)"},
+        {"tipFill", "Đổ màu (F) — kéo để tô chuyển màu"},
         {"tipDraw", "Cọ vẽ (B)"},
     };
 }

@@ -185,15 +185,15 @@ bool LineArtRegions::regionAt(const QPoint &pixel, Region &region) const
     return true;
 }
 
-FillDrawablePtr LineArtRegions::fill(const QPointF &point, QRgb color) const
+std::optional<LineArtRegions::Mask> LineArtRegions::maskAt(const QPointF &point) const
 {
     if (m_width == 0 || !m_rect.contains(point))
-        return nullptr;
+        return std::nullopt;
     const QPointF scaled = (point - m_rect.topLeft()) * (m_width / m_rect.width());
     const QPoint pixel(std::clamp(int(scaled.x()), 0, m_width - 1), std::clamp(int(scaled.y()), 0, m_height - 1));
     Region region;
     if (!regionAt(pixel, region))
-        return nullptr;
+        return std::nullopt;
     // The mask starts on a byte boundary so its rows copy straight from the region's words.
     const int firstByte = region.bounds.left() / 8;
     const int lastByte = region.bounds.right() / 8;
@@ -205,8 +205,15 @@ FillDrawablePtr LineArtRegions::fill(const QPointF &point, QRgb color) const
         memcpy(mask.scanLine(y), bytes + firstByte, size_t(lastByte - firstByte + 1));
     }
     const qreal scale = m_rect.width() / m_width;
-    const QRectF rect(m_rect.topLeft() + QPointF(covered.topLeft()) * scale, QSizeF(covered.size()) * scale);
-    return std::make_shared<FillDrawable>(std::move(mask), rect, color);
+    return Mask { std::move(mask), QRectF(m_rect.topLeft() + QPointF(covered.topLeft()) * scale, QSizeF(covered.size()) * scale) };
+}
+
+FillDrawablePtr LineArtRegions::fill(const QPointF &point, QRgb color) const
+{
+    std::optional<Mask> region = maskAt(point);
+    if (!region)
+        return nullptr;
+    return std::make_shared<FillDrawable>(std::move(region->bits), region->rect, color);
 }
 
 } // namespace scribbo

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace scribbo {
@@ -28,8 +29,18 @@ public:
     QSize size() const { return { m_width, m_height }; }
     QRectF rect() const { return m_rect; }
 
-    // The fill of the region under point (content coordinates) in color, or null when point lies
-    // on a line, outside the line art, or in a space too narrow to be a region.
+    // The region under a point as a fill covers it: a QImage::Format_MonoLSB picture at the line
+    // art's resolution, cropped to the region, and where it lies in content coordinates.
+    struct Mask
+    {
+        QImage bits;
+        QRectF rect;
+    };
+
+    // The region under point (content coordinates), or none when point lies on a line, outside
+    // the line art, or in a space too narrow to be a region.
+    std::optional<Mask> maskAt(const QPointF &point) const;
+    // The fill of the region under point in color, or null where maskAt finds none.
     FillDrawablePtr fill(const QPointF &point, QRgb color) const;
 
 private:

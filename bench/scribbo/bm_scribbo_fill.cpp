@@ -3,7 +3,8 @@
 // real mouse events into the canvas, the region sought, the fill added and the canvas repainted.
 // BM_FillRegionLiteral floods the same region the literal way, one QImage::pixel and setPixel at a
 // time through a queue. BM_FillRegionMask is the region search alone. BM_PointerMoveOverFills is
-// one pointer move of a stroke with 0 or 200 fills already on the canvas.
+// one pointer move of a stroke with 0 or 200 fills already on the canvas; BM_GradientMoveOverFills
+// one pointer move of a gradient fill dragged across the largest region, the live gradient shown.
 #include "circles_line_art.h"
 #include "run_times_reporter.h"
 
@@ -72,6 +73,17 @@ struct Canvas
     bool ready = false;
 };
 
+// count fills of every region in turn, the largest among them, shown.
+void addFills(Canvas &canvas, int count)
+{
+    const QList<QPoint> taps { largestRegionPixel, QPoint(180, 200), QPoint(420, 440), QPoint(900, 1160), QPoint(20, 20) };
+    for (int i = 0; i < count; ++i) {
+        const FillDrawablePtr fill = canvas.controller->fillRegions()->fill(contentOf(taps.at(i % taps.size())), qRgba(i, 90, 200, 255));
+        canvas.controller->addDrawables({ fill });
+    }
+    QCoreApplication::processEvents();
+}
+
 void BM_FillRegion(benchmark::State &state)
 {
     Canvas canvas(FreeStyleMode::fill);
@@ -130,13 +142,7 @@ void BM_PointerMoveOverFills(benchmark::State &state)
     Canvas canvas(FreeStyleMode::draw);
     if (!canvas.ready)
         state.SkipWithError("the canvas was never shown");
-    // Fills of every region in turn, the largest among them.
-    const QList<QPoint> taps { largestRegionPixel, QPoint(180, 200), QPoint(420, 440), QPoint(900, 1160), QPoint(20, 20) };
-    for (int i = 0; i < state.range(0); ++i) {
-        const FillDrawablePtr fill = canvas.controller->fillRegions()->fill(contentOf(taps.at(i % taps.size())), qRgba(i, 90, 200, 255));
-        canvas.controller->addDrawables({ fill });
-    }
-    QCoreApplication::processEvents();
+    addFills(canvas, int(state.range(0)));
     int move = 0;
     const auto position = [](int move) { return QPoint(200 + (move % 200) * 3, 600 + (move % 2) * 7); };
     QTest::mousePress(canvas.input(), Qt::LeftButton, Qt::NoModifier, position(0));
@@ -156,10 +162,32 @@ void BM_PointerMoveOverFills(benchmark::State &state)
     QTest::mouseRelease(canvas.input(), Qt::LeftButton, Qt::NoModifier, position(move));
 }
 
+void BM_GradientMoveOverFills(benchmark::State &state)
+{
+    Canvas canvas(FreeStyleMode::fill);
+    if (!canvas.ready)
+        state.SkipWithError("the canvas was never shown");
+    addFills(canvas, int(state.range(0)));
+    const QPoint press = canvas.shown(contentOf(largestRegionPixel));
+    const auto position = [press](int move) { return press + QPoint(40 + (move % 200) * 3, 300 + (move % 2) * 7); };
+    QTest::mousePress(canvas.input(), Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(canvas.input(), position(0));
+    QCoreApplication::processEvents();
+    int move = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(canvas.input(), position(++move));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(canvas.input(), Qt::LeftButton, Qt::NoModifier, position(move));
+    if (!std::dynamic_pointer_cast<const GradientFillDrawable>(canvas.controller->value().drawables().last()))
+        state.SkipWithError("the drag filled no gradient");
+}
+
 BENCHMARK(BM_FillRegion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillRegionMask)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillRegionLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointerMoveOverFills)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GradientMoveOverFills)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The masks of 200 fills of the largest region: the most 200 fills of this picture can keep.
 double largestFillsMegabytes()
@@ -183,6 +211,8 @@ public:
                     timeOf("BM_FillRegion"));
         std::printf("move with 200 fills / move with none:                %.2f (target <= 1.2)\n",
                     ratio("BM_PointerMoveOverFills/200", "BM_PointerMoveOverFills/0"));
+        std::printf("gradient move with 200 fills:                        %.2f ms (target < 16.7, one frame at 60 Hz)\n",
+                    timeOf("BM_GradientMoveOverFills/200"));
         std::printf("masks of 200 fills of the largest region:            %.1f MB\n", largestFillsMegabytes());
     }
 };

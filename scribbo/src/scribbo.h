@@ -10,6 +10,7 @@
 #include "controllers/drawables/background/image_background_drawable.h"
 #include "controllers/drawables/detached_copy.h"
 #include "controllers/drawables/fill_drawable.h"
+#include "controllers/drawables/gradient_fill_drawable.h"
 #include "controllers/drawables/grouped_drawable.h"
 #include "controllers/drawables/object_drawable.h"
 #include "controllers/drawables/path/brush_drawable.h"

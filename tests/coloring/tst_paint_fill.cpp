@@ -1,5 +1,6 @@
-// The fill tool on the paint screen: its button and key, a tap filling the line art's region,
-// the captures holding the fill, and a fill on a reopened draft covering the draft's colours.
+// The fill tool on the paint screen: its button and key, a tap filling the line art's region, a
+// drag filling it with a gradient, the captures holding the fill, and a fill on a reopened draft
+// covering the draft's colours.
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
@@ -33,6 +34,25 @@ void tap(PaintWidget *paint, QPointF content)
     QCoreApplication::processEvents();
 }
 
+// A press at from, eight moves on to to and a release there with modifiers, in content coordinates.
+void drag(PaintWidget *paint, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *input = inputOf(paint);
+    QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, shownAt(paint, from));
+    for (int step = 1; step <= 8; ++step) {
+        QTest::mouseMove(input, shownAt(paint, from + (to - from) * step / 8.0));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(input, Qt::LeftButton, modifiers, shownAt(paint, to));
+    QCoreApplication::processEvents();
+}
+
+bool near(QRgb actual, QRgb expected, int tolerance)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
+           && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
 } // namespace
 
 class TestPaintFill : public QObject
@@ -51,6 +71,8 @@ private slots:
     void capturesHoldTheFill();
     void aFillOnAReopenedDraftCoversItsColourLikeNewPaint();
     void aDoubleClickFillsOnce();
+    void aDragFillsTheRegionWithAGradient_data();
+    void aDragFillsTheRegionWithAGradient();
     void anInvisibleColourPaintsNothing();
     void altClickTakesThePaintedColour_data();
     void altClickTakesThePaintedColour();
@@ -89,9 +111,9 @@ void TestPaintFill::fillButtonSitsBetweenEraseAndDraw()
     QAbstractButton *draw = button(paint, QStringLiteral("draw"));
     QVERIFY(fill && fill->isVisible());
     QVERIFY(erase->x() < fill->x() && fill->x() < draw->x());
-    QCOMPARE(fill->toolTip(), QStringLiteral("Fill an area (F)"));
+    QCOMPARE(fill->toolTip(), QStringLiteral("Fill (F) — drag for a gradient"));
     Translations::instance().updateLocale(Locale{QStringLiteral("vi"), {}, QStringLiteral("VN")});
-    QCOMPARE(fill->toolTip(), QStringLiteral("Đổ màu vào vùng (F)"));
+    QCOMPARE(fill->toolTip(), QStringLiteral("Đổ màu (F) — kéo để tô chuyển màu"));
 
     // Selected like the other tools; it has no width, so the width panel goes.
     auto *panel = paint->findChild<BrushPanel *>();
@@ -255,6 +277,71 @@ void TestPaintFill::aDoubleClickFillsOnce()
     scribbo::setFreeStyleColor(paint->controller(), green);
     tap(paint, {240, 300});
     QCOMPARE(paint->controller().value().drawables().size(), 2);
+}
+
+void TestPaintFill::aDragFillsTheRegionWithAGradient_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // Content points where the gradient shows its current colour, and where its second colour.
+    QTest::addColumn<QList<QPointF>>("current");
+    QTest::addColumn<QList<QPointF>>("second");
+    // The drag runs across the ring's inside from (180, 300) to (300, 300).
+    QTest::newRow("linear") << Qt::KeyboardModifiers() << QList<QPointF> {{150, 300}, {170, 250}, {175, 360}}
+                            << QList<QPointF> {{320, 300}, {310, 250}};
+    QTest::newRow("radial with Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QList<QPointF> {{181, 300}}
+                                       << QList<QPointF> {{320, 300}, {300, 240}, {280, 375}};
+}
+
+// A real drag in fill mode: one step, the gradient in the ring only, and the same after the draft
+// is saved and reopened.
+void TestPaintFill::aDragFillsTheRegionWithAGradient()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<QPointF>, current);
+    QFETCH(QList<QPointF>, second);
+    PaintWidget *paint = openRing();
+    QVERIFY(paint);
+    click(button(paint, QStringLiteral("fill")));
+    scribbo::pickFreeStyleColor(paint->controller(), green);
+    scribbo::pickFreeStyleColor(paint->controller(), red);
+    drag(paint, {180, 300}, {300, 300}, modifiers);
+    QCOMPARE(paint->controller().value().drawables().size(), 1);
+    QCOMPARE(paint->controller().undoQueue().size(), std::size_t(1));
+
+    // Outside the ring, the paper; along the drag, red turning green.
+    const QList<QPointF> outside {{240, 150}, {100, 300}, {380, 300}, {240, 450}};
+    for (const QPointF point : current)
+        QVERIFY2(near(onScreen(paint, point), red, 3), qPrintable(QString::number(onScreen(paint, point), 16)));
+    for (const QPointF point : second)
+        QVERIFY2(near(onScreen(paint, point), green, 3), qPrintable(QString::number(onScreen(paint, point), 16)));
+    for (const QPointF point : outside)
+        QCOMPARE(onScreen(paint, point), qRgb(255, 255, 255));
+    const QRgb middle = onScreen(paint, {240, 300});
+    QVERIFY2(qRed(middle) < 0xE0 && qRed(middle) > qRed(green) && qGreen(middle) > qGreen(red) && qGreen(middle) < qGreen(green),
+             qPrintable(QString::number(middle, 16)));
+    const QImage draft = CanvasCapture::draftPicture(paint->captureCanvas()).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(near(draft.pixel(inPicture(draft, second.first())), green, 3));
+    QCOMPARE(qAlpha(draft.pixel(inPicture(draft, outside.first()))), 0);
+
+    QList<QRgb> shown;
+    for (const QList<QPointF> &points : {current, second, outside})
+        for (const QPointF point : points)
+            shown.append(onScreen(paint, point));
+    shown.append(middle);
+    NoticeSpy notices;
+    click(button(paint, QStringLiteral("saveDraft")));
+    QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
+    NoticeQueue::instance().clear();
+    PaintWidget *reopened = m_fixture->reopenDraft(5);
+    QVERIFY(reopened);
+    QList<QRgb> reshown;
+    for (const QList<QPointF> &points : {current, second, outside})
+        for (const QPointF point : points)
+            reshown.append(onScreen(reopened, point));
+    reshown.append(onScreen(reopened, {240, 300}));
+    QCOMPARE(reshown, shown);
+    click(button(reopened, QStringLiteral("undo")));
+    QCOMPARE(onScreen(reopened, {240, 300}), qRgb(255, 255, 255));
 }
 
 void TestPaintFill::anInvisibleColourPaintsNothing()

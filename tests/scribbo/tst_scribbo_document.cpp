@@ -1,6 +1,7 @@
 #include "canvas_fixture.h"
 
 #include <controllers/document/byte_stream.h>
+#include <controllers/document/painting_codec.h>
 #include <controllers/document/sealed_record.h>
 #include <controllers/drawables/image_drawable.h>
 
@@ -59,7 +60,8 @@ QImage discMask(QSize size)
 }
 
 // Drives a controller as the input layer does, finishing each step with actionFinished. Its
-// steps, one letter each: d draws a stroke, e erases, f fills, u and r undo and redo, x is a stroke
+// steps, one letter each: d draws a stroke, e erases, f fills, G fills with a gradient dragged
+// across the region, u and r undo and redo, x is a stroke
 // undone while it is drawn, R recolours the last stroke by replacing it, a adds the last drawable
 // once more, g groups the painting, o adds an object, p lays a picture into the painting.
 // Points lie on the grid a document keeps them to, so paintings compare pixel for pixel.
@@ -82,6 +84,9 @@ public:
                 break;
             case 'f':
                 fill();
+                break;
+            case 'G':
+                gradientFill();
                 break;
             case 'u':
                 m_controller.undo();
@@ -179,6 +184,24 @@ private:
         finish();
     }
 
+    // As a drag shows it: added, then replaced as the pointer moves on; every other one radial.
+    void gradientFill()
+    {
+        ++m_fills;
+        const QSize size(40 + m_fills % 13, 30 + m_fills % 7);
+        const QRectF rect(QPointF(30 + m_fills % 200, 40 + m_fills % 300), QSizeF(size) * 1.25);
+        const QImage mask = discMask(size);
+        const FillGradient::Shape shape = m_fills % 2 ? FillGradient::Shape::radial : FillGradient::Shape::linear;
+        FillGradient gradient { shape, rect.topLeft() + QPointF(3.5, 4.25), rect.center(), qRgba(20, m_fills % 256, 200, 255),
+                                qRgba(240, 200, 10, 160) };
+        DrawablePtr shown = std::make_shared<GradientFillDrawable>(mask, rect, gradient);
+        m_controller.addDrawables({ shown });
+        gradient.end = rect.bottomRight() - QPointF(1.0 / 3, 2);
+        const auto moved = std::make_shared<GradientFillDrawable>(mask, rect, gradient);
+        m_controller.replaceDrawable(shown, moved);
+        finish();
+    }
+
     void recolourLast()
     {
         const DrawableList &drawables = m_controller.value().drawables();
@@ -214,6 +237,22 @@ QString describe(const DrawableList &drawables)
         const QString hidden = drawable->hidden() ? QStringLiteral("hidden ") : QString();
         if (const auto group = std::dynamic_pointer_cast<const GroupedDrawable>(drawable)) {
             parts.append(hidden + QStringLiteral("group[%1]").arg(describe(group->drawables())));
+        } else if (const auto fill = std::dynamic_pointer_cast<const GradientFillDrawable>(drawable)) {
+            const FillGradient &gradient = fill->gradient();
+            const QRectF rect = fill->rect();
+            parts.append(hidden + QStringLiteral("gradient %1 %2,%3 %4 to %5,%6 %7 %8,%9 %10x%11 mask %12")
+                                          .arg(gradient.shape == FillGradient::Shape::radial ? QStringLiteral("radial") : QStringLiteral("linear"))
+                                          .arg(gradient.start.x(), 0, 'g', 17)
+                                          .arg(gradient.start.y(), 0, 'g', 17)
+                                          .arg(gradient.startColor, 0, 16)
+                                          .arg(gradient.end.x(), 0, 'g', 17)
+                                          .arg(gradient.end.y(), 0, 'g', 17)
+                                          .arg(gradient.endColor, 0, 16)
+                                          .arg(rect.x(), 0, 'g', 17)
+                                          .arg(rect.y(), 0, 'g', 17)
+                                          .arg(rect.width(), 0, 'g', 17)
+                                          .arg(rect.height(), 0, 'g', 17)
+                                          .arg(maskBits(fill->mask())));
         } else if (const auto fill = std::dynamic_pointer_cast<const FillDrawable>(drawable)) {
             const QRectF rect = fill->rect();
             parts.append(hidden + QStringLiteral("fill %1 %2,%3 %4x%5 mask %6x%7 %8")
@@ -421,7 +460,8 @@ void TestScribboDocument::roundTripRestoresPaintingAndHistory_data()
     QTest::newRow("one stroke") << QStringLiteral("d") << 1;
     QTest::newRow("erase stroke") << QStringLiteral("dde") << 1;
     QTest::newRow("fill") << QStringLiteral("f") << 1;
-    QTest::newRow("mixture") << QStringLiteral("dfdedfgdedd") << 1;
+    QTest::newRow("gradient fills") << QStringLiteral("GfG") << 1;
+    QTest::newRow("mixture") << QStringLiteral("dfdGedfgdedGd") << 1;
     QTest::newRow("picture painted over and erased") << QStringLiteral("pdfedu") << 1;
     QTest::newRow("some undone") << QStringLiteral("dfdedfdduuu") << 1;
     QTest::newRow("undone then redone in part") << QStringLiteral("ddefduuuurr") << 1;
@@ -508,13 +548,15 @@ void TestScribboDocument::strokeFieldsSurvive()
     }
     pattern.setPixel(69, 4, 1);
     const auto patterned = std::make_shared<FillDrawable>(pattern, QRectF(0, 0, 70, 5), 0xFF000000);
-    PaintingState state { QSizeF(1080.5, 1350.25), DrawableList { stroke, eraser, fill, patterned }, {}, {} };
+    const FillGradient spread { FillGradient::Shape::radial, QPointF(3.1, 1e-9), QPointF(-3.3333, 123.456789), 0x80123456, 0xFFFEDCBA };
+    const auto gradient = std::make_shared<GradientFillDrawable>(mask, QRectF(0.3, 1.0 / 7.0, 19.5, 13.25), spread, true);
+    PaintingState state { QSizeF(1080.5, 1350.25), DrawableList { stroke, eraser, fill, patterned, gradient }, {}, {} };
 
     const QByteArray bytes = PaintingDocument::encode(state);
     const PaintingState decoded = PaintingDocument::decode(bytes);
     QCOMPARE(PaintingDocument::encode(decoded), bytes);
     QCOMPARE(decoded.contentSize, state.contentSize);
-    QCOMPARE(decoded.drawables.size(), 4);
+    QCOMPARE(decoded.drawables.size(), 5);
 
     const auto storedStroke = std::dynamic_pointer_cast<const FreeStyleDrawable>(decoded.drawables.at(0));
     const auto storedEraser = std::dynamic_pointer_cast<const EraseDrawable>(decoded.drawables.at(1));
@@ -543,6 +585,25 @@ void TestScribboDocument::strokeFieldsSurvive()
     const auto storedPattern = std::dynamic_pointer_cast<const FillDrawable>(decoded.drawables.at(3));
     QVERIFY(storedPattern);
     QCOMPARE(maskBits(storedPattern->mask()), maskBits(pattern));
+
+    const auto storedGradient = std::dynamic_pointer_cast<const GradientFillDrawable>(decoded.drawables.at(4));
+    QVERIFY(storedGradient);
+    QVERIFY(storedGradient->gradient() == spread);
+    QVERIFY(storedGradient->rect() == gradient->rect());
+    QVERIFY(storedGradient->hidden());
+    QCOMPARE(maskBits(storedGradient->mask()), maskBits(mask));
+    // Painted alike, pixel for pixel, at the mask's own scale and zoomed.
+    for (const qreal scale : { 1.0 / 1.5, 4.0 }) {
+        const auto painted = [scale](const Drawable &drawable) {
+            QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            drawable.draw(painter, QSizeF(image.size()) / scale);
+            return image;
+        };
+        QCOMPARE(painted(*storedGradient), painted(*gradient));
+    }
 }
 
 // Every field of a brush stroke, and one region shared by two strokes, which stays shared.
@@ -658,6 +719,43 @@ void TestScribboDocument::damagedDocumentsAreRefused_data()
         record.bytes(fill.data());
         return record.data();
     };
+
+    // A gradient fill record: its shape, its colours and numbers (gradient ends, then rectangle),
+    // with a one-row mask.
+    const auto gradientRecord = [](quint8 shape, const QList<double> &numbers) {
+        ByteWriter fill;
+        fill.u8(0);
+        fill.u8(shape);
+        fill.u32(0xFF000000);
+        fill.u32(0xFFFFFFFF);
+        for (const double number : numbers)
+            fill.f64(number);
+        fill.varint(8);
+        fill.varint(1);
+        fill.varint(0);
+        fill.varint(8);
+        ByteWriter body = bodyStart();
+        body.varint(1);
+        body.u8(7);
+        body.varint(quint64(fill.size()));
+        body.bytes(fill.data());
+        body.varint(0);
+        body.varint(0);
+        body.varint(0);
+        return documentWithBody(body);
+    };
+    const QList<double> sound { 1, 2, 30, 40, 0, 0, 8, 1 };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("gradient without a shape") << gradientRecord(0, sound) << QStringLiteral("unknown gradient shape 0");
+    QTest::newRow("unknown gradient shape") << gradientRecord(3, sound) << QStringLiteral("unknown gradient shape 3");
+    QTest::newRow("gradient from nowhere") << gradientRecord(1, { nan, 2, 30, 40, 0, 0, 8, 1 })
+                                           << QStringLiteral("number that is not finite");
+    QTest::newRow("gradient to infinity") << gradientRecord(2, { 1, 2, 30, -infinity, 0, 0, 8, 1 })
+                                          << QStringLiteral("number that is not finite");
+    QTest::newRow("gradient over an infinite rectangle") << gradientRecord(1, { 1, 2, 30, 40, 0, 0, infinity, 1 })
+                                                         << QStringLiteral("number that is not finite");
+    QTest::newRow("gradient cut short") << gradientRecord(1, { 1, 2, 30, 40, 0, 0 }) << QStringLiteral("truncated");
 
     ByteWriter hugeMask = bodyStart();
     hugeMask.varint(1);
@@ -848,6 +946,10 @@ void TestScribboDocument::unstorableDrawablesAreRefused()
     }
     const auto nowhere = std::make_shared<FreeStyleDrawable>(PointList { QPointF(std::nan(""), 0) }, 0xFF000000, 2.0);
     QVERIFY_THROWS_EXCEPTION(DocumentError, PaintingDocument::encode({ contentSize, DrawableList { nowhere }, {}, {} }));
+    const FillGradient toNowhere { FillGradient::Shape::linear, QPointF(1, 1), QPointF(std::nan(""), 0), 0xFF000000, 0xFFFFFFFF };
+    const auto gradient = std::make_shared<GradientFillDrawable>(discMask(QSize(8, 8)), QRectF(0, 0, 8, 8), toNowhere);
+    QVERIFY_THROWS_EXCEPTION(DocumentError, PaintingDocument::encode({ contentSize, DrawableList { gradient }, {}, {} }));
+    QVERIFY_THROWS_EXCEPTION(DocumentError, PaintingCodec::checkAction(std::make_shared<AddDrawablesAction>(DrawableList { gradient })));
 }
 
 void TestScribboDocument::restoreIsOneChange()
@@ -916,6 +1018,7 @@ void TestScribboDocument::journalReplayMatchesTheLiveHistory_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("kinds");
     QTest::newRow("strokes, erase and fill") << QString() << QStringLiteral("ddefd") << QStringLiteral("ppppp");
+    QTest::newRow("gradient fills") << QStringLiteral("dG") << QStringLiteral("GdGueG") << QStringLiteral("pppUpp");
     QTest::newRow("undo and redo") << QString() << QStringLiteral("ddfuuurrud") << QStringLiteral("pppUUURRUp");
     QTest::newRow("on a stored painting") << QStringLiteral("ddfedu") << QStringLiteral("rudde") << QStringLiteral("RUppp");
     QTest::newRow("new step clears redo") << QStringLiteral("dddd") << QStringLiteral("uudur") << QStringLiteral("UUpUR");

@@ -43,12 +43,13 @@ public:
     {
         if (withBackground)
             canvas.controller->setBackground(backgroundDrawable(gradientPicture()));
+        canvas.controller->setFillRegions(std::make_shared<LineArtRegions>(lineArt(), QRectF(0, 0, 160, 200)));
         Canvas::settle();
     }
 
     QString step()
     {
-        switch (random.bounded(8)) {
+        switch (random.bounded(9)) {
         case 0:
         case 1:
             stroke(FreeStyleMode::draw);
@@ -71,9 +72,23 @@ public:
             setFreeStyleMode(*canvas.controller, FreeStyleMode::none);
             canvas.drag({ point(), point() });
             return QStringLiteral("pan");
+        case 7:
+            return gradientCheckedWhileDragged();
         default:
             return strokeCheckedHalfway();
         }
+    }
+
+    // Two nested boxes: three regions and the outside.
+    static QImage lineArt()
+    {
+        QImage art(160, 200, QImage::Format_ARGB32_Premultiplied);
+        art.fill(Qt::transparent);
+        QPainter painter(&art);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(QRectF(20, 20, 120, 160));
+        painter.drawRect(QRectF(50, 60, 60, 60));
+        return art;
     }
 
     QPoint point() { return QPoint(random.bounded(-10, 170), random.bounded(-10, 210)); }
@@ -93,6 +108,23 @@ public:
         for (int i = random.bounded(1, 9); i > 0; --i)
             path.append(point());
         canvas.drag(path);
+    }
+
+    // A gradient fill follows the pointer in place of the one before: each frame is exact.
+    QString gradientCheckedWhileDragged()
+    {
+        prepare(FreeStyleMode::fill);
+        canvas.press(point());
+        for (int i = random.bounded(1, 6); i > 0; --i) {
+            canvas.move(point());
+            if (canvas.screen() != canvas.reference())
+                return QStringLiteral("MISMATCH during a gradient");
+        }
+        const QPoint end = point();
+        canvas.move(end);
+        QTest::mouseRelease(canvas.input(), Qt::LeftButton, random.bounded(2) ? Qt::ShiftModifier : Qt::NoModifier, end);
+        Canvas::settle();
+        return QStringLiteral("gradient");
     }
 
     QString strokeCheckedHalfway()

@@ -6,6 +6,7 @@
 #include "../actions/replace_drawable_action.h"
 #include "../drawables/background/background_drawable.h"
 #include "../drawables/fill_drawable.h"
+#include "../drawables/gradient_fill_drawable.h"
 #include "../drawables/grouped_drawable.h"
 #include "../drawables/image_drawable.h"
 #include "../drawables/object_drawable.h"
@@ -31,7 +32,9 @@ namespace scribbo {
 
 namespace {
 
-enum class DrawableKind : quint8 { freeStyle = 1, erase = 2, fill = 3, group = 4, image = 5, brush = 6 };
+enum class DrawableKind : quint8 { freeStyle = 1, erase = 2, fill = 3, group = 4, image = 5, brush = 6, gradientFill = 7 };
+// How a gradient fill spreads, as stored.
+enum class GradientShape : quint8 { linear = 1, radial = 2 };
 enum class ActionKind : quint8 { add = 1, replace = 2, merge = 3, group = 4 };
 
 constexpr quint8 hiddenFlag = 1;
@@ -64,7 +67,24 @@ std::optional<DrawableKind> kindOf(const Drawable &drawable)
         return DrawableKind::image;
     if (type == typeid(BrushDrawable))
         return DrawableKind::brush;
+    if (type == typeid(GradientFillDrawable))
+        return DrawableKind::gradientFill;
     return std::nullopt;
+}
+
+bool isKnownKind(quint8 tag)
+{
+    switch (DrawableKind(tag)) {
+    case DrawableKind::freeStyle:
+    case DrawableKind::erase:
+    case DrawableKind::fill:
+    case DrawableKind::group:
+    case DrawableKind::image:
+    case DrawableKind::brush:
+    case DrawableKind::gradientFill:
+        return true;
+    }
+    return false;
 }
 
 [[noreturn]] void refuseDrawable(const Drawable &drawable)
@@ -476,6 +496,16 @@ void TableWriter::check() const
             checkMaskSize(picture.image().size());
             break;
         }
+        case DrawableKind::gradientFill: {
+            const auto &fill = static_cast<const GradientFillDrawable &>(*drawable);
+            const QRectF rect = fill.rect();
+            const FillGradient &gradient = fill.gradient();
+            for (const double number : { gradient.start.x(), gradient.start.y(), gradient.end.x(), gradient.end.y(),
+                                         rect.x(), rect.y(), rect.width(), rect.height() })
+                checkNumber(number);
+            checkMaskSize(fill.mask().size());
+            break;
+        }
         case DrawableKind::group:
             break;
         }
@@ -534,6 +564,19 @@ void TableWriter::writeDrawable(ByteWriter &out, const Drawable &drawable, Drawa
         for (const double number : { rect.x(), rect.y(), rect.width(), rect.height() })
             writeNumber(out, number);
         writeImage(out, picture);
+        return;
+    }
+    case DrawableKind::gradientFill: {
+        const auto &fill = static_cast<const GradientFillDrawable &>(drawable);
+        const FillGradient &gradient = fill.gradient();
+        out.u8(quint8(gradient.shape == FillGradient::Shape::radial ? GradientShape::radial : GradientShape::linear));
+        out.u32(gradient.startColor);
+        out.u32(gradient.endColor);
+        const QRectF rect = fill.rect();
+        for (const double number : { gradient.start.x(), gradient.start.y(), gradient.end.x(), gradient.end.y(),
+                                     rect.x(), rect.y(), rect.width(), rect.height() })
+            writeNumber(out, number);
+        writeMask(out, fill.mask());
         return;
     }
     case DrawableKind::group:
@@ -654,7 +697,7 @@ DrawableList TableReader::readList(ByteReader &in) const
 
 DrawablePtr TableReader::readDrawable(quint8 kind, ByteReader &in)
 {
-    if (kind < quint8(DrawableKind::freeStyle) || kind > quint8(DrawableKind::brush))
+    if (!isKnownKind(kind))
         throw DocumentError("unknown drawable kind " + std::to_string(kind));
     const quint8 flags = in.u8();
     if (flags & ~hiddenFlag)
@@ -685,6 +728,25 @@ DrawablePtr TableReader::readDrawable(quint8 kind, ByteReader &in)
         const QRectF rect(numbers[0], numbers[1], numbers[2], numbers[3]);
         auto [image, png] = readImage(in, m_maskBudget);
         return std::make_shared<ImageDrawable>(image, rect, std::move(png), hidden);
+    }
+    case DrawableKind::gradientFill: {
+        FillGradient gradient;
+        const quint8 shape = in.u8();
+        if (shape == quint8(GradientShape::linear))
+            gradient.shape = FillGradient::Shape::linear;
+        else if (shape == quint8(GradientShape::radial))
+            gradient.shape = FillGradient::Shape::radial;
+        else
+            throw DocumentError("unknown gradient shape " + std::to_string(shape));
+        gradient.startColor = in.u32();
+        gradient.endColor = in.u32();
+        double numbers[8];
+        for (double &number : numbers)
+            number = readNumber(in);
+        gradient.start = QPointF(numbers[0], numbers[1]);
+        gradient.end = QPointF(numbers[2], numbers[3]);
+        const QRectF rect(numbers[4], numbers[5], numbers[6], numbers[7]);
+        return std::make_shared<GradientFillDrawable>(readMask(in, m_maskBudget), rect, gradient, hidden);
     }
     case DrawableKind::group: {
         const qsizetype count = in.count(1);

@@ -34,14 +34,15 @@ struct PaintingState
 //
 // Each table entry is a kind tag, a length and the kind's own fields, so kinds added later leave
 // documents already stored readable. Stroke points are kept to 1/256 content pixel, as zigzag
-// varint deltas; widths, colours, fill rectangles and masks are kept exactly, masks as runs of
-// clear and set pixels row by row. A brush stroke keeps its kind, a pen's width and opacity per
-// point as bytes, and the region it keeps to, written once per document and referred to by later
-// strokes in it. Reading what was written and writing it again gives the same bytes.
+// varint deltas; widths, colours, fill rectangles, gradients and masks are kept exactly, masks as
+// runs of clear and set pixels row by row. A brush stroke keeps its kind, a pen's width and
+// opacity per point as bytes, and the region it keeps to, written once per document and referred
+// to by later strokes in it. Reading what was written and writing it again gives the same bytes.
 //
 // Only the drawables this application paints can be stored: strokes of every brush kind, erasing
-// strokes, fills, pictures laid into the painting (a draft kept only as a flattened picture) and
-// groups of them. Objects and backgrounds never belong in a painting's list and are refused with
+// strokes, fills (of one colour or a gradient), pictures laid into the painting (a draft kept only
+// as a flattened picture) and groups of them. Objects and backgrounds never belong in a painting's
+// list and are refused with
 // DocumentError.
 class PaintingDocument
 {

@@ -185,55 +185,52 @@ bool LineArtRegions::regionAt(const QPoint &pixel, Region &region) const
     return true;
 }
 
-bool LineArtRegions::maskAt(const QPointF &point, QImage &mask, QRectF &rect) const
+std::optional<LineArtRegions::Mask> LineArtRegions::maskAt(const QPointF &point) const
 {
     if (m_width == 0 || !m_rect.contains(point))
-        return false;
+        return std::nullopt;
     const QPointF scaled = (point - m_rect.topLeft()) * (m_width / m_rect.width());
     const QPoint pixel(std::clamp(int(scaled.x()), 0, m_width - 1), std::clamp(int(scaled.y()), 0, m_height - 1));
     Region region;
     if (!regionAt(pixel, region))
-        return false;
+        return std::nullopt;
     // The mask starts on a byte boundary so its rows copy straight from the region's words.
     const int firstByte = region.bounds.left() / 8;
     const int lastByte = region.bounds.right() / 8;
     const QRect covered(firstByte * 8, region.bounds.top(), std::min(m_width, (lastByte + 1) * 8) - firstByte * 8,
                         region.bounds.height());
-    mask = QImage(covered.size(), QImage::Format_MonoLSB);
+    QImage mask(covered.size(), QImage::Format_MonoLSB);
     for (int y = 0; y < covered.height(); ++y) {
         const auto *bytes = reinterpret_cast<const uchar *>(region.bits.data() + std::size_t(covered.top() + y) * std::size_t(m_words));
         memcpy(mask.scanLine(y), bytes + firstByte, size_t(lastByte - firstByte + 1));
     }
     const qreal scale = m_rect.width() / m_width;
-    rect = QRectF(m_rect.topLeft() + QPointF(covered.topLeft()) * scale, QSizeF(covered.size()) * scale);
-    return true;
+    return Mask { std::move(mask), QRectF(m_rect.topLeft() + QPointF(covered.topLeft()) * scale, QSizeF(covered.size()) * scale) };
 }
 
 FillDrawablePtr LineArtRegions::fill(const QPointF &point, QRgb color) const
 {
-    QImage mask;
-    QRectF rect;
-    if (!maskAt(point, mask, rect))
+    std::optional<Mask> region = maskAt(point);
+    if (!region)
         return nullptr;
-    return std::make_shared<FillDrawable>(std::move(mask), rect, color);
+    return std::make_shared<FillDrawable>(std::move(region->bits), region->rect, color);
 }
 
 RegionMaskPtr LineArtRegions::region(const QPointF &point) const
 {
-    QImage mask;
-    QRectF rect;
-    if (!maskAt(point, mask, rect))
+    std::optional<Mask> found = maskAt(point);
+    if (!found)
         return nullptr;
     // Strokes kept to one region share its mask, so a painting stores each region once.
     std::erase_if(m_regions, [](const std::weak_ptr<const RegionMask> &known) { return known.expired(); });
     for (const std::weak_ptr<const RegionMask> &known : m_regions) {
         const RegionMaskPtr shared = known.lock();
-        if (shared && shared->rect() == rect && shared->mask() == mask)
+        if (shared && shared->rect() == found->rect && shared->mask() == found->bits)
             return shared;
     }
-    auto found = std::make_shared<const RegionMask>(std::move(mask), rect);
-    m_regions.push_back(found);
-    return found;
+    auto region = std::make_shared<const RegionMask>(std::move(found->bits), found->rect);
+    m_regions.push_back(region);
+    return region;
 }
 
 } // namespace scribbo

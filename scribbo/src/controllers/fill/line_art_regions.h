@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace scribbo {
@@ -30,8 +31,18 @@ public:
     QSize size() const { return { m_width, m_height }; }
     QRectF rect() const { return m_rect; }
 
-    // The fill of the region under point (content coordinates) in color, or null when point lies
-    // on a line, outside the line art, or in a space too narrow to be a region.
+    // The region under a point as a fill covers it: a QImage::Format_MonoLSB picture at the line
+    // art's resolution, cropped to the region, and where it lies in content coordinates.
+    struct Mask
+    {
+        QImage bits;
+        QRectF rect;
+    };
+
+    // The region under point (content coordinates), or none when point lies on a line, outside
+    // the line art, or in a space too narrow to be a region.
+    std::optional<Mask> maskAt(const QPointF &point) const;
+    // The fill of the region under point in color, or null where maskAt finds none.
     FillDrawablePtr fill(const QPointF &point, QRgb color) const;
     // The region a fill at point would cover, for a stroke to keep to; null where fill is null.
     // Asked twice for one region, it gives the same mask while a stroke still holds it. For the UI
@@ -48,8 +59,6 @@ private:
     };
 
     bool regionAt(const QPoint &pixel, Region &region) const;
-    // The mask of the region under point, cropped, and the content rectangle it covers.
-    bool maskAt(const QPointF &point, QImage &mask, QRectF &rect) const;
     bool seedNear(const QPoint &pixel, QPoint &seed) const;
     void flood(const QPoint &seed, Region &region) const;
     // bits widened by radius pixels in every direction (a square), within rows and words spanned

@@ -118,7 +118,7 @@ void FreeStyleWidget::_handleHorizontalDragDown(const QPointF &globalPosition)
 
 void FreeStyleWidget::_handleHorizontalDragUpdate(const QPointF &globalPosition)
 {
-    m_tap.move(globalPosition);
+    m_tap.move(globalPosition, _globalToLocal(globalPosition));
     if (!m_stroke)
         return;
     const auto grown = m_stroke->extended(_globalToLocal(globalPosition), m_held.value_or(StrokeDynamics::Point()));

@@ -22,7 +22,7 @@ class PathDrawable;
 
 // The free-style input layer: holds the painting surface with the overlay above it and, while
 // the mode is draw or erase, turns each drag of one pointer (mouse, pen or finger) into one stroke;
-// in fill mode it turns a tap into a fill, and in pick mode a tap takes the colour under it. In
+// in fill mode it turns a tap into a fill and a drag into a gradient fill, and in pick mode a tap takes the colour under it. In
 // mode none it leaves mouse and pen input to the zoom container below it. In draw and erase mode the pointer is a ring as wide as the stroke would be
 // on screen.
 class FreeStyleWidget : public QWidget

@@ -64,6 +64,16 @@ TranslationTable english()
         {"tipErase", "Eraser (E)"},
         {"tipFill", "Fill an area (F)"},
         {"tipDraw", "Brush (B)"},
+        {"colorPalette", "Colour palette"},
+        {"choosePalette", "Choose a palette"},
+        {"paletteBasic", "Basic"},
+        {"palettePastel", "Pastel"},
+        {"paletteSkinTones", "Skin tones"},
+        {"paletteNature", "Nature"},
+        {"myColors", "My colours"},
+        {"addMyColor", "Add to my colours"},
+        {"moreColors", "More colours"},
+        {"removeColor", "Remove"},
     };
 }
 
@@ -130,6 +140,16 @@ TranslationTable vietnamese()
         {"tipErase", "Tẩy (E)"},
         {"tipFill", "Đổ màu vào vùng (F)"},
         {"tipDraw", "Cọ vẽ (B)"},
+        {"colorPalette", "Bảng màu"},
+        {"choosePalette", "Chọn bảng màu"},
+        {"paletteBasic", "Cơ bản"},
+        {"palettePastel", "Màu pastel"},
+        {"paletteSkinTones", "Màu da"},
+        {"paletteNature", "Thiên nhiên"},
+        {"myColors", "Màu của tôi"},
+        {"addMyColor", "Thêm vào Màu của tôi"},
+        {"moreColors", "Màu khác"},
+        {"removeColor", "Xoá"},
     };
 }
 } // namespace

@@ -1,5 +1,5 @@
-// Renders the paint screen with a few strokes, the same picture colored with the fill tool, its
-// colour picker, the render dialog (in a phone-sized
+// Renders the paint screen with a few strokes (also at phone and desktop sizes, where its palette
+// lies under or beside the canvas), the same picture colored with the fill tool, its colour picker, the render dialog (in a phone-sized
 // and a large window), the leave dialog and the drafts screen to PNG files:
 // coloring_screenshots <output folder>
 #include "paint_fixture.h"
@@ -11,6 +11,9 @@
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/color_picker.h"
 #include "app/modules/widgets/color_picker_dialog.h"
+#include "app/modules/widgets/palette/named_palettes.h"
+#include "app/modules/widgets/palette/swatch_grid.h"
+#include "config/theme/app_theme.h"
 #include "framework/picture_view.h"
 
 #include <QBuffer>
@@ -93,12 +96,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
+    // The application's own look: its palette and style sheet.
+    AppTheme::apply(AppTheme::lightTheme1());
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
 
     PaintFixture fixture;
     // The colours of the picture below were picked before, so the colour picker shows them.
-    if (!fixture.frame.prepareStore({{QStringLiteral("recent_colors"), QStringLiteral("#FF4CAF50,#FFFFEB3B,#FFF44336,#FFFF9800")}}))
+    if (!fixture.frame.prepareStore({{QStringLiteral("recent_colors"), QStringLiteral("#FF4CAF50,#FFFFEB3B,#FFF44336,#FFFF9800")},
+                                     {QStringLiteral("my_colors"), QStringLiteral("#FFB3E5FC,#FFAB47BC,#FFE91E63")}}))
         return 1;
     PaintWidget *paint = fixture.openPaintScreen(true, 1, PictureView::fromBytes(lineArt()));
     if (!paint)
@@ -116,6 +122,27 @@ int main(int argc, char **argv)
     scribbo::setFreeStyleColor(paint->controller(), 0xFF0284C7);
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 12);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/paint.png")))
+        return 1;
+    // The palette under the canvas of a phone and beside the canvas of a desktop window, where the
+    // keyboard has moved from the ringed colour to the next swatch.
+    scribbo::setFreeStyleColor(paint->controller(), NamedPalettes::all().first().colors.at(14));
+    for (const auto &[size, name] : {std::pair(QSize(390, 844), "paint-phone"), std::pair(QSize(1280, 800), "paint-wide")}) {
+        fixture.frame.shell().resize(size);
+        if (!QTest::qWaitFor([paint, size = size] { return paint->size() == size; }))
+            return 1;
+        QTest::qWait(50);
+        if (size.width() > 900) {
+            auto *grid = paint->findChild<SwatchGrid *>();
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Right);
+        }
+        if (!save(fixture.frame.shell(), folder + QStringLiteral("/%1.png").arg(QLatin1String(name))))
+            return 1;
+    }
+    paint->setFocus();
+    scribbo::setFreeStyleColor(paint->controller(), 0xFF0284C7);
+    fixture.frame.shell().resize(480, 860);
+    if (!QTest::qWaitFor([paint] { return paint->size() == QSize(480, 860); }))
         return 1;
 
     // The fill tool over the strokes: each petal, the centre, the leaf and the ground with a tap.

@@ -30,6 +30,15 @@ void NoticeQueue::keepClearOf(QWidget *widget)
     relayout();
 }
 
+void NoticeQueue::stopKeepingClearOf(QWidget *widget)
+{
+    if (!m_keepClear.removeAll(widget))
+        return;
+    widget->removeEventFilter(this);
+    disconnect(widget, &QObject::destroyed, this, &NoticeQueue::relayout);
+    relayout();
+}
+
 bool NoticeQueue::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {

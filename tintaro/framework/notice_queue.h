@@ -42,6 +42,8 @@ public:
     // Notices rest above widget (a tool bar at the window's bottom) while it is visible in the host,
     // and let pointer input through to the screen below them there. The widget is held weakly.
     void keepClearOf(QWidget *widget);
+    // Notices no longer mind widget (a bar that moved away from the window's bottom).
+    void stopKeepingClearOf(QWidget *widget);
     void setTiming(Timing timing) { m_timing = timing; }
     Timing timing() const { return m_timing; }
 

@@ -72,6 +72,16 @@ TranslationTable english()
         {"tipAirbrush", "Airbrush (6)"},
         {"tipEyedropper", "Take a colour from the picture (I, or Alt+click)"},
         {"tipInsideLines", "Stay inside the lines (L)"},
+        {"colorPalette", "Colour palette"},
+        {"choosePalette", "Choose a palette"},
+        {"paletteBasic", "Basic"},
+        {"palettePastel", "Pastel"},
+        {"paletteSkinTones", "Skin tones"},
+        {"paletteNature", "Nature"},
+        {"myColors", "My colours"},
+        {"addMyColor", "Add to my colours"},
+        {"moreColors", "More colours"},
+        {"removeColor", "Remove"},
     };
 }
 
@@ -146,6 +156,16 @@ TranslationTable vietnamese()
         {"tipAirbrush", "Bình xịt màu (6)"},
         {"tipEyedropper", "Lấy màu từ bức tranh (I, hoặc Alt+nhấp chuột)"},
         {"tipInsideLines", "Tô không lem ra ngoài nét (L)"},
+        {"colorPalette", "Bảng màu"},
+        {"choosePalette", "Chọn bảng màu"},
+        {"paletteBasic", "Cơ bản"},
+        {"palettePastel", "Màu pastel"},
+        {"paletteSkinTones", "Màu da"},
+        {"paletteNature", "Thiên nhiên"},
+        {"myColors", "Màu của tôi"},
+        {"addMyColor", "Thêm vào Màu của tôi"},
+        {"moreColors", "Màu khác"},
+        {"removeColor", "Xoá"},
     };
 }
 } // namespace

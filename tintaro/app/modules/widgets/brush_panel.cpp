@@ -5,16 +5,18 @@
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 constexpr int maximumPanelWidth = 600;
-}
+constexpr int oneRowWidth = 540;
+} // namespace
 
 BrushPanel::BrushPanel(QWidget *parent)
     : QWidget(parent)
+    , m_rows(new QBoxLayout(QBoxLayout::TopToBottom, this))
     , m_kinds(new BrushKindBar(this))
     , m_title(new QLabel(this))
     , m_slider(new StrokeWidthSlider(this))
@@ -30,16 +32,15 @@ BrushPanel::BrushPanel(QWidget *parent)
     kindsPolicy.setRetainSizeWhenHidden(true);
     m_kinds->setSizePolicy(kindsPolicy);
 
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(16, 6, 16, 8);
-    rows->setSpacing(2);
-    rows->addWidget(m_kinds, 0, Qt::AlignHCenter);
+    m_rows->setContentsMargins(16, 6, 16, 8);
+    m_rows->setSpacing(12);
+    m_rows->addWidget(m_kinds, 0, Qt::AlignCenter);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(m_title, 1);
     row->addWidget(m_slider, 3);
     row->addWidget(m_value);
-    rows->addLayout(row);
+    m_rows->addLayout(row, 1);
 
     connect(m_slider, &StrokeWidthSlider::widthChosen, this, [this](double width) {
         showValue(width);
@@ -64,6 +65,17 @@ void BrushPanel::showState(const scribbo::FreeStyleSettings &settings)
 QSize BrushPanel::sizeHint() const
 {
     return {maximumPanelWidth, QWidget::sizeHint().height()};
+}
+
+// The kinds stand beside the width where there is room for both, above it where there is not.
+void BrushPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QBoxLayout::Direction direction = width() >= oneRowWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_rows->direction() != direction) {
+        m_rows->setDirection(direction);
+        m_rows->setSpacing(direction == QBoxLayout::LeftToRight ? 12 : 2);
+    }
 }
 
 void BrushPanel::paintEvent(QPaintEvent *)

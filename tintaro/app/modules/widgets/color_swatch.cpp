@@ -41,10 +41,16 @@ void ColorSwatch::paintEvent(QPaintEvent *)
     }
     painter.setBrush(QColor::fromRgba(m_color));
     painter.drawEllipse(disc);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
+    painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
     if (m_current || hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        // The ring wears the colour without its transparency, so it always shows.
-        painter.setPen(QPen(QColor::fromRgb(qRed(m_color), qGreen(m_color), qBlue(m_color)), 2));
+        // The ring wears the colour without its transparency, so it always shows; a pale colour's
+        // ring is darkened, or it would vanish on white.
+        QColor ring = QColor::fromRgb(qRed(m_color), qGreen(m_color), qBlue(m_color));
+        if (ring.lightness() > 200)
+            ring = ring.darker(140);
+        painter.setPen(QPen(ring, 2));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }

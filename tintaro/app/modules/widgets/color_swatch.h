@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QBrush>
 
-// A round button of one colour; a ring marks it while it is the current colour.
+// A round button of one colour; a ring marks it while it is the current colour. A hairline edge
+// keeps a white or pale swatch visible on a white ground.
 class ColorSwatch : public QAbstractButton
 {
     Q_OBJECT
@@ -13,6 +14,7 @@ public:
     QRgb color() const { return m_color; }
     void showColorOf(QRgb color);
     void setCurrent(bool current);
+    bool isCurrent() const { return m_current; }
 
     QSize sizeHint() const override;
 

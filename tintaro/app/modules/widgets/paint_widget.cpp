@@ -12,6 +12,8 @@
 #include "app/modules/widgets/draft_saving.h"
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/line_art_failed_line.h"
+#include "app/modules/widgets/palette/palette_panel.h"
+#include "app/modules/widgets/palette/palette_placement.h"
 #include "app/modules/widgets/painting_autosave.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
@@ -79,6 +81,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     , m_body(new QWidget(this))
     , m_canvasSlot(new QVBoxLayout)
     , m_brushPanel(new BrushPanel(m_body))
+    , m_palette(new PalettePanel(*m_controller, m_body))
     , m_toolBar(new PaintToolBar(this))
 {
     // The line art waits, hidden, for the canvas that will show it.
@@ -111,11 +114,17 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     QSizePolicy panelPolicy = m_brushPanel->sizePolicy();
     panelPolicy.setRetainSizeWhenHidden(true);
     m_brushPanel->setSizePolicy(panelPolicy);
-    auto *bodyLayout = new QVBoxLayout(m_body);
+    auto *canvasColumn = new QVBoxLayout;
+    canvasColumn->setSpacing(0);
+    canvasColumn->addLayout(m_canvasSlot, 1);
+    canvasColumn->addWidget(m_brushPanel, 0, Qt::AlignHCenter);
+    // The palette stands beside the canvas in a wide window and under it in a narrow one.
+    auto *bodyLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    bodyLayout->addLayout(m_canvasSlot, 1);
-    bodyLayout->addWidget(m_brushPanel, 0, Qt::AlignHCenter);
+    bodyLayout->addLayout(canvasColumn, 1);
+    bodyLayout->addWidget(m_palette);
+    new PalettePlacement(this, bodyLayout, m_palette);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +152,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     connect(m_toolBar, &PaintToolBar::insideLinesToggled, this, &PaintWidget::setInsideLines);
     connect(m_brushPanel, &BrushPanel::strokeWidthChanged, this, &PaintWidget::setFreeStyleStrokeWidth);
     connect(m_brushPanel, &BrushPanel::brushKindPressed, this, &PaintWidget::chooseBrush);
+    connect(m_palette, &PalettePanel::moreColorsPressed, this, &PaintWidget::colorPickerDialog);
     connect(m_controller.get(), &scribbo::PainterController::valueChanged, this, &PaintWidget::showState);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintWidget::retranslate);
     addShortcuts();

@@ -16,6 +16,7 @@ class AppBar;
 class CanvasArea;
 class LineArtFailedLine;
 class PaintToolBar;
+class PalettePanel;
 class PaintingAutosave;
 class PictureView;
 class QToolButton;
@@ -37,6 +38,9 @@ class Scribbo;
 // A draft it continues comes back as the painting it was, with its history; a draft kept only as
 // a flattened picture becomes the painting's first layer. "Start over", offered for a draft,
 // clears the painting after asking; the stored draft stays until the next save.
+//
+// Colours come from the palette beside or under the canvas (see PalettePanel), or from the colour
+// picker dialog.
 //
 // The painting lives in content coordinates of a fixed size taken from the background picture,
 // which the canvas scales to fit the window; captures are rendered from the painting, so strokes
@@ -138,5 +142,6 @@ private:
     CanvasArea *m_canvasArea = nullptr;
     scribbo::Scribbo *m_canvas = nullptr;
     BrushPanel *m_brushPanel;
+    PalettePanel *m_palette;
     PaintToolBar *m_toolBar;
 };

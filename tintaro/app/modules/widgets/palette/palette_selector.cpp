@@ -1,0 +1,98 @@
+#include "app/modules/widgets/palette/palette_selector.h"
+
+#include "app/modules/widgets/palette/named_palettes.h"
+#include "framework/focus_ring.h"
+#include "framework/icons.h"
+#include "framework/translations.h"
+
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace {
+constexpr int discSize = 22;
+constexpr int compactWidth = 64;
+constexpr int arrowSize = 20;
+constexpr char32_t menuDownGlyph = 0xF35D;
+
+// Four of the palette's colours, spread over it, as the quarters of a disc.
+QIcon preview(const QList<QRgb> &colors)
+{
+    constexpr qreal ratio = 2;
+    QPixmap pixmap(QSize(discSize, discSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF disc(1, 1, discSize - 2, discSize - 2);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        painter.setBrush(QColor::fromRgba(colors.at(colors.size() * quarter / 4)));
+        painter.drawPie(disc, (90 + quarter * 90) * 16, 90 * 16);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
+    painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+    return QIcon(pixmap);
+}
+} // namespace
+
+PaletteSelector::PaletteSelector(QWidget *parent)
+    : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("paletteSelector"));
+    setIconSize({discSize, discSize});
+    setCursor(Qt::PointingHandCursor);
+    // Clicked, it opens its list without taking the focus from the screen.
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, 8);
+    setStyleSheet(QStringLiteral("QComboBox { background: white; color: rgba(0, 0, 0, 222); border: 1px solid rgba(0, 0, 0, 31); border-radius: 8px;"
+                                 " padding: 4px 8px; min-height: 30px; }"
+                                 "QComboBox:hover { border-color: rgba(0, 0, 0, 82); }"
+                                 "QComboBox::drop-down { border: none; width: 20px; }"));
+    for (const NamedPalettes::Palette &palette : NamedPalettes::all())
+        addItem(preview(palette.colors), QString(), palette.id);
+    connect(&Translations::instance(), &Translations::localeChanged, this, &PaletteSelector::retranslate);
+    retranslate();
+}
+
+void PaletteSelector::setCompact(bool compact)
+{
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+QSize PaletteSelector::sizeHint() const
+{
+    const QSize hint = QComboBox::sizeHint();
+    return m_compact ? QSize(compactWidth, hint.height()) : hint;
+}
+
+QSize PaletteSelector::minimumSizeHint() const
+{
+    return m_compact ? sizeHint() : QComboBox::minimumSizeHint();
+}
+
+void PaletteSelector::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (m_compact)
+        option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    const QRect arrow(width() - arrowSize - 6, (height() - arrowSize) / 2, arrowSize, arrowSize);
+    painter.drawPixmap(arrow, Icons::pixmap(menuDownGlyph, QColor::fromRgba(0x8A000000), arrowSize, devicePixelRatio()));
+}
+
+void PaletteSelector::retranslate()
+{
+    const QList<NamedPalettes::Palette> &palettes = NamedPalettes::all();
+    for (int index = 0; index < palettes.size(); ++index)
+        setItemText(index, translate(palettes.at(index).nameKey));
+    setToolTip(translate(QStringLiteral("choosePalette")));
+    setAccessibleName(toolTip());
+    updateGeometry();
+}

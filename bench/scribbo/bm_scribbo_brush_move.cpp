@@ -3,7 +3,8 @@
 // of 200 points already on the canvas: BM_BrushMove/<kind>/<strokes>, kind 0 the round pen.
 // BM_BrushMoveInside/<kind>/10 draws the same kind kept inside the lines of a 1080 x 1350 line art.
 #include "circles_line_art.h"
-#include "run_times_reporter.h"
+#include "pointer_moves.h"
+#include "widget_benchmarks.h"
 
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>
@@ -45,27 +46,6 @@ QPoint movePosition(int move)
     return QPoint(200 + (move % pointsPerStroke) * 3, 560 + (move % 2) * 7);
 }
 
-void runMoves(benchmark::State &state, QWidget *target)
-{
-    int move = 0;
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(0));
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        ++move;
-        QTest::mouseMove(target, movePosition(move));
-        QCoreApplication::processEvents();
-        if (move % pointsPerStroke == 0) {
-            state.PauseTiming();
-            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-            QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-    }
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-    QCoreApplication::processEvents();
-}
-
 void moveBrush(benchmark::State &state, bool insideLines)
 {
     const BrushKind kind = BrushKind(state.range(0));
@@ -88,7 +68,7 @@ void moveBrush(benchmark::State &state, bool insideLines)
     if (!QTest::qWaitForWindowExposed(&view))
         state.SkipWithError("the canvas was never shown");
     QCoreApplication::processEvents();
-    runMoves(state, view.canvas()->freeStyleWidget());
+    runPointerMoves(state, view.canvas()->freeStyleWidget(), pointsPerStroke, movePosition);
 }
 
 void BM_BrushMove(benchmark::State &state)
@@ -126,8 +106,6 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
     RatioReporter reporter;
-    return runBenchmarks(argc, argv, reporter);
+    return runWidgetBenchmarks(argc, argv, reporter);
 }

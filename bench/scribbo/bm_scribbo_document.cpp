@@ -6,7 +6,7 @@
 // per further point); BM_JournalEntry is what the journal then does on the same thread for the
 // finished stroke; BM_JournalEntryEncode is what is left to a worker thread.
 #include "circles_line_art.h"
-#include "run_times_reporter.h"
+#include "widget_benchmarks.h"
 
 #include <scribbo.h>
 
@@ -224,8 +224,6 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
     RatioReporter reporter;
-    return runBenchmarks(argc, argv, reporter);
+    return runWidgetBenchmarks(argc, argv, reporter);
 }

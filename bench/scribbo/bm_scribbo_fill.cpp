@@ -6,7 +6,7 @@
 // one pointer move of a stroke with 0 or 200 fills already on the canvas; BM_GradientMoveOverFills
 // one pointer move of a gradient fill dragged across the largest region, the live gradient shown.
 #include "circles_line_art.h"
-#include "run_times_reporter.h"
+#include "widget_benchmarks.h"
 
 #include <scribbo.h>
 #include <views/widgets/content_fit.h>
@@ -221,8 +221,6 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
     RatioReporter reporter;
-    return runBenchmarks(argc, argv, reporter);
+    return runWidgetBenchmarks(argc, argv, reporter);
 }

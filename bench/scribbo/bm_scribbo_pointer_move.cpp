@@ -3,7 +3,8 @@
 // update and the repaint, with 10 to 5,000 finished strokes of 200 points already on the canvas.
 // BM_PointerMoveLiteral does the same work the literal way: it copies the stroke's points and the
 // whole drawable list at every move and repaints every stroke.
-#include "run_times_reporter.h"
+#include "pointer_moves.h"
+#include "widget_benchmarks.h"
 
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>
@@ -114,29 +115,6 @@ private:
     BackgroundDrawablePtr m_background;
 };
 
-// Drives one stroke after another: each benchmark iteration is one move; a stroke ends after
-// pointsPerStroke moves, outside the measured time.
-void runMoves(benchmark::State &state, QWidget *target)
-{
-    int move = 0;
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(0));
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        ++move;
-        QTest::mouseMove(target, movePosition(move));
-        QCoreApplication::processEvents();
-        if (move % pointsPerStroke == 0) {
-            state.PauseTiming();
-            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-            QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-    }
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, movePosition(move));
-    QCoreApplication::processEvents();
-}
-
 void BM_PointerMove(benchmark::State &state)
 {
     QRandomGenerator random(7);
@@ -153,7 +131,7 @@ void BM_PointerMove(benchmark::State &state)
     if (!QTest::qWaitForWindowExposed(&view))
         state.SkipWithError("the canvas was never shown");
     QCoreApplication::processEvents();
-    runMoves(state, view.canvas()->freeStyleWidget());
+    runPointerMoves(state, view.canvas()->freeStyleWidget(), pointsPerStroke, movePosition);
 }
 
 void BM_PointerMoveLiteral(benchmark::State &state)
@@ -168,7 +146,7 @@ void BM_PointerMoveLiteral(benchmark::State &state)
     if (!QTest::qWaitForWindowExposed(&canvas))
         state.SkipWithError("the canvas was never shown");
     QCoreApplication::processEvents();
-    runMoves(state, &canvas);
+    runPointerMoves(state, &canvas, pointsPerStroke, movePosition);
     benchmark::DoNotOptimize(canvas.comparedLength);
 }
 
@@ -196,8 +174,6 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
     RatioReporter reporter;
-    return runBenchmarks(argc, argv, reporter);
+    return runWidgetBenchmarks(argc, argv, reporter);
 }

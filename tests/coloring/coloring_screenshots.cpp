@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     // The palette under the canvas of a phone and beside the canvas of a desktop window, where the
     // keyboard has moved from the ringed colour to the next swatch.
     scribbo::setFreeStyleColor(paint->controller(), NamedPalettes::all().first().colors.at(14));
-    for (const auto &[size, name] : {std::pair(QSize(390, 844), "paint-phone"), std::pair(QSize(1280, 800), "paint-wide")}) {
+    for (const auto &[size, name] : {std::pair(QSize(390, 844), "palette-phone"), std::pair(QSize(1280, 800), "palette-wide")}) {
         fixture.frame.shell().resize(size);
         if (!QTest::qWaitFor([paint, size = size] { return paint->size() == size; }))
             return 1;

@@ -7,6 +7,7 @@
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "framework/notice_bar.h"
+#include "app/helper/recent_colors.h"
 #include "app/modules/widgets/brush_panel.h"
 #include "app/modules/widgets/stroke_width_slider.h"
 #include "framework/loading_overlay.h"
@@ -397,9 +398,10 @@ void TestPaintScreen::insideTheLinesByButtonAndKey()
 }
 
 // The eyedropper takes the colour under one click, the colour it replaces becoming the second
-// colour, and hands the canvas back to the brush.
+// colour and the one taken the most recent, and hands the canvas back to the brush.
 void TestPaintScreen::eyedropperTakesAColourAndReturnsToTheBrush()
 {
+    QVERIFY(m_fixture->frame.prepareStore({}));
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
     const QRgb first = scribbo::freeStyleColor(paint->controller());
@@ -413,6 +415,7 @@ void TestPaintScreen::eyedropperTakesAColourAndReturnsToTheBrush()
     drawContentStroke(paint, {{150, 100}});
     QCOMPARE(scribbo::freeStyleColor(paint->controller()), 0xFFE53935);
     QCOMPARE(scribbo::freeStyleSettings(paint->controller()).secondColor(), first);
+    QTRY_COMPARE(RecentColors::load().value(0), 0xFFE53935);
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
     QCOMPARE(int(paint->controller().value().drawables().size()), strokes);
 }
@@ -428,6 +431,9 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
         shell.resize(window);
         QTRY_COMPARE(shell.size(), window);
         QCoreApplication::processEvents();
+        // The brush panel lays its rows out anew for its width, which the window's layout takes up
+        // in a pass of its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect canvas = inShell(paint->canvas());
         QVERIFY(panel->isVisible());
         QVERIFY2(!inShell(panel).intersects(canvas), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));

@@ -102,6 +102,8 @@ signals:
     void painterEvent(const scribbo::PainterEventPtr &event);
     void zoomTransformChanged();
     void contentSizeChanged();
+    // The user took color from the painting (the eyedropper, or Alt+click); it is now the colour.
+    void colorPicked(QRgb color);
 
 private:
     friend class PaintingJournal;

@@ -170,7 +170,9 @@ std::shared_ptr<const PathDrawable> FreeStyleWidget::newStroke(const PointList &
 // The paper under the painting is white.
 void FreeStyleWidget::pickColorAt(const QPointF &contentPosition)
 {
-    pickFreeStyleColor(*m_controller, paintedColorAt(*m_controller, contentPosition).value_or(qRgb(255, 255, 255)));
+    const QRgb color = paintedColorAt(*m_controller, contentPosition).value_or(qRgb(255, 255, 255));
+    pickFreeStyleColor(*m_controller, color);
+    emit m_controller->colorPicked(color);
 }
 
 QPointF FreeStyleWidget::_globalToLocal(const QPointF &globalPosition) const

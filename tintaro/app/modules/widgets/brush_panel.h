@@ -6,6 +6,7 @@
 
 class BrushKindBar;
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class StrokeWidthSlider;
 
@@ -37,6 +38,7 @@ private:
     void showValue(double width);
 
     QBoxLayout *m_rows;
+    QHBoxLayout *m_widthRow;
     BrushKindBar *m_kinds;
     QLabel *m_title;
     StrokeWidthSlider *m_slider;

@@ -154,6 +154,8 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     connect(m_brushPanel, &BrushPanel::brushKindPressed, this, &PaintWidget::chooseBrush);
     connect(m_palette, &PalettePanel::moreColorsPressed, this, &PaintWidget::colorPickerDialog);
     connect(m_controller.get(), &scribbo::PainterController::valueChanged, this, &PaintWidget::showState);
+    // A colour taken from the painting is one the user chose, like one from the picker.
+    connect(m_controller.get(), &scribbo::PainterController::colorPicked, this, [](QRgb color) { RecentColors::add(color); });
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintWidget::retranslate);
     addShortcuts();
     retranslate();

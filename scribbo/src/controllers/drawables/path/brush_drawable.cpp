@@ -102,12 +102,6 @@ bool BrushDrawable::paintsLike(const PathDrawable &other) const
             && brush->m_dynamics.isEmpty() == m_dynamics.isEmpty();
 }
 
-QPen BrushDrawable::pen() const
-{
-    return QPen(QColor::fromRgba(m_brush.color), strokeWidth() * BrushProfile::of(paintedKind()).widthScale,
-                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 QPainter::CompositionMode BrushDrawable::compositionMode() const
 {
     return m_brush.erases ? QPainter::CompositionMode_DestinationOut : BrushProfile::of(paintedKind()).composition;

@@ -54,12 +54,12 @@ public:
     PathDrawablePtr withPoints(PointList points) const override;
 
 protected:
-    QPen pen() const override;
-    QPainter::CompositionMode compositionMode() const override;
     PathDrawablePtr grownBy(const QPointF &point, StrokeDynamics::Point dynamics) const override;
     bool paintsLike(const PathDrawable &other) const override;
 
 private:
+    // How the stroke lays onto what is painted.
+    QPainter::CompositionMode compositionMode() const;
     // Paints the stroke where it meets area (content coordinates), or all of it.
     void paint(QPainter &canvas, const std::optional<QRectF> &area) const;
     // Adds the segments that may reach area (all of them without one) to coverage, whose pixels

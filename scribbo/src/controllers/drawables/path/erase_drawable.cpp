@@ -3,7 +3,7 @@
 namespace scribbo {
 
 EraseDrawable::EraseDrawable(PointList points, double strokeWidth, bool hidden)
-    : PathDrawable(std::move(points), strokeWidth, hidden)
+    : PenPathDrawable(std::move(points), strokeWidth, hidden)
 {
 }
 

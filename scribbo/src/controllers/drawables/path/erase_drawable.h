@@ -1,11 +1,11 @@
 #pragma once
 
-#include "path_drawable.h"
+#include "pen_path_drawable.h"
 
 namespace scribbo {
 
 // An erasing stroke: clears what was painted before it in the same layer.
-class EraseDrawable : public PathDrawable
+class EraseDrawable : public PenPathDrawable
 {
 public:
     EraseDrawable(PointList points, double strokeWidth, bool hidden = false);

@@ -3,7 +3,7 @@
 namespace scribbo {
 
 FreeStyleDrawable::FreeStyleDrawable(PointList points, QRgb color, double strokeWidth, bool hidden)
-    : PathDrawable(std::move(points), strokeWidth, hidden), m_color(color)
+    : PenPathDrawable(std::move(points), strokeWidth, hidden), m_color(color)
 {
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "path_drawable.h"
+#include "pen_path_drawable.h"
 
 #include <QRgb>
 
 namespace scribbo {
 
 // A coloured free-hand stroke.
-class FreeStyleDrawable : public PathDrawable
+class FreeStyleDrawable : public PenPathDrawable
 {
 public:
     FreeStyleDrawable(PointList points, QRgb color, double strokeWidth, bool hidden = false);

@@ -1,7 +1,6 @@
 #include "path_drawable.h"
 
 #include <stdexcept>
-#include <typeinfo>
 
 namespace scribbo {
 
@@ -31,28 +30,9 @@ std::shared_ptr<const PathDrawable> PathDrawable::grownBy(const QPointF &point, 
     return withPoints(m_points.appended(point));
 }
 
-bool PathDrawable::paintsLike(const PathDrawable &other) const
-{
-    return typeid(*this) == typeid(other) && compositionMode() == other.compositionMode() && pen() == other.pen();
-}
-
 bool PathDrawable::isExtensionOf(const PathDrawable &older) const
 {
     return m_points.size() > older.m_points.size() && m_points.continues(older.m_points) && paintsLike(older);
-}
-
-void PathDrawable::draw(QPainter &canvas, const QSizeF &) const
-{
-    stroke(canvas, path());
-}
-
-void PathDrawable::drawPart(QPainter &canvas, const QRectF &area) const
-{
-    const QPainterPath part = partNear(area);
-    if (part.length() == 0)
-        stroke(canvas, path());
-    else
-        stroke(canvas, part);
 }
 
 void PathDrawable::forEachSegmentNear(const QRectF &area, const std::function<void(qsizetype)> &visit) const
@@ -79,22 +59,6 @@ QPainterPath PathDrawable::partNear(const QRectF &area) const
         runEnd = index;
     });
     return part;
-}
-
-void PathDrawable::stroke(QPainter &canvas, const QPainterPath &path) const
-{
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing);
-    canvas.setCompositionMode(compositionMode());
-    canvas.setPen(pen());
-    canvas.setBrush(Qt::NoBrush);
-    // Qt drops segments of zero length, so a stroke that never left its first point has an empty
-    // outline; a point drawn with the same round-capped pen gives it its dot.
-    if (path.length() == 0)
-        canvas.drawPoint(m_points.first());
-    else
-        canvas.drawPath(path);
-    canvas.restore();
 }
 
 } // namespace scribbo

@@ -11,7 +11,8 @@
 
 namespace scribbo {
 
-// A stroke along recorded points: straight segments between consecutive points, no smoothing.
+// A stroke along recorded points: straight segments between consecutive points, no smoothing. The
+// kinds of stroke differ in how they paint them.
 class PathDrawable : public Drawable
 {
 public:
@@ -24,12 +25,9 @@ public:
     // The path: a move to the first point, then a straight segment to each further point.
     QPainterPath path() const;
 
-    void draw(QPainter &canvas, const QSizeF &size) const override;
-
-    // Draws only the segments that may touch area, which is enough to paint every pixel of area.
-    // With round caps and joins a stroke is the union of its segments' outlines, so the result
-    // inside area is the stroke's up to anti-aliasing rounding; it costs what the part costs.
-    virtual void drawPart(QPainter &canvas, const QRectF &area) const;
+    // Draws only the segments that may touch area, which is enough to paint every pixel of area,
+    // at what the part costs.
+    virtual void drawPart(QPainter &canvas, const QRectF &area) const = 0;
 
     // How far from its points the stroke may paint, in content coordinates.
     virtual qreal reach() const { return m_strokeWidth / 2; }
@@ -43,11 +41,9 @@ public:
     bool isExtensionOf(const PathDrawable &older) const;
 
 protected:
-    virtual QPen pen() const = 0;
-    virtual QPainter::CompositionMode compositionMode() const = 0;
     virtual std::shared_ptr<const PathDrawable> grownBy(const QPointF &point, StrokeDynamics::Point dynamics) const;
     // Whether other paints its points exactly as this stroke does.
-    virtual bool paintsLike(const PathDrawable &other) const;
+    virtual bool paintsLike(const PathDrawable &other) const = 0;
 
     // Calls visit with the index of every segment (from point index - 1 to point index) that may
     // paint within area, in order.
@@ -56,8 +52,6 @@ protected:
     QPainterPath partNear(const QRectF &area) const;
 
 private:
-    void stroke(QPainter &canvas, const QPainterPath &path) const;
-
     const PointList m_points;
     const double m_strokeWidth;
 };

@@ -81,8 +81,10 @@ void BM_BrushMoveInside(benchmark::State &state)
     moveBrush(state, true);
 }
 
-BENCHMARK(BM_BrushMove)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10, 5000 } })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BrushMoveInside)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10 } })->Unit(benchmark::kMicrosecond);
+// Ten strokes of moves each: a single run, so the canvas of 5,000 strokes is built once.
+constexpr int moves = 10 * pointsPerStroke;
+BENCHMARK(BM_BrushMove)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10, 5000 } })->Iterations(moves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushMoveInside)->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 10 } })->Iterations(moves)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public RunTimesReporter
 {

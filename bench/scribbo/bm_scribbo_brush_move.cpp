@@ -94,12 +94,15 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-12s %22s %22s %22s\n", "kind", "5000 / 10 strokes", "kind / round pen", "inside / free");
         std::printf("%-12s %22s %22s %22s\n", "", "(target <= 1.3)", "(target <= 3)", "(target <= 2)");
+        const auto run = [](const char *benchmark, BrushKind kind, int strokes) {
+            return std::string(benchmark) + "/" + std::to_string(int(kind)) + "/" + std::to_string(strokes)
+                    + "/iterations:" + std::to_string(moves);
+        };
         for (const BrushKind kind : allBrushKinds) {
-            const std::string index = std::to_string(int(kind));
-            const std::string at10 = "BM_BrushMove/" + index + "/10";
+            const std::string at10 = run("BM_BrushMove", kind, 10);
             std::printf("%-12s %22.2f %22.2f %22.2f\n", qPrintable(toString(kind).section(QLatin1Char('.'), 1)),
-                        ratio("BM_BrushMove/" + index + "/5000", at10), ratio(at10, "BM_BrushMove/0/10"),
-                        ratio("BM_BrushMoveInside/" + index + "/10", at10));
+                        ratio(run("BM_BrushMove", kind, 5000), at10), ratio(at10, run("BM_BrushMove", BrushKind::pen, 10)),
+                        ratio(run("BM_BrushMoveInside", kind, 10), at10));
         }
     }
 };

@@ -19,6 +19,8 @@ packages=(
   xvfb xdotool imagemagick
   # the installed tree and the Debian packages: icon sizes, validators, manual page, shlibdeps
   librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
+  # printing tests: rasterising the PDF a print wrote
+  poppler-utils
 )
 if [[ "${1:-}" == bench ]]; then
   # bench/catalog_vs_nginx.sh: the reference server, the load tool, fetching the answers served

@@ -17,6 +17,7 @@
 #include "app/modules/widgets/painting_autosave.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
+#include "app/modules/widgets/picture_printing.h"
 #include "app/modules/widgets/placeholder_background.h"
 #include "app/modules/widgets/brush_panel.h"
 #include "framework/background_work.h"
@@ -37,6 +38,8 @@
 #include <controllers/document/painting_journal.h>
 #include <controllers/drawables/image_drawable.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QShortcut>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
@@ -77,6 +80,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     , m_render(m_bar->addAction(Icons::image, {}))
     , m_save(m_bar->addAction(Icons::contentSave, {}))
     , m_startOver(m_bar->addAction(Icons::fileRestore, {}))
+    , m_print(m_bar->addAction(Icons::printer, {}))
     , m_lineArtFailed(new LineArtFailedLine(this))
     , m_body(new QWidget(this))
     , m_canvasSlot(new QVBoxLayout)
@@ -100,6 +104,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     m_startOver->setVisible(m_origin == PaintOpening::Origin::draft || m_origin == PaintOpening::Origin::flattenedDraft);
     m_render->setObjectName(QStringLiteral("render"));
     m_save->setObjectName(QStringLiteral("saveDraft"));
+    m_print->setObjectName(QStringLiteral("print"));
 
     // The screen holds the keyboard focus itself, so no button wears a focus frame at first.
     setFocusPolicy(Qt::StrongFocus);
@@ -142,6 +147,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);
     connect(m_save, &QToolButton::clicked, this, &PaintWidget::saveImageToDraft);
     connect(m_startOver, &QToolButton::clicked, this, &PaintWidget::requestStartOver);
+    connect(m_print, &QToolButton::clicked, this, &PaintWidget::printPicture);
     connect(m_toolBar, &PaintToolBar::undoPressed, this, &PaintWidget::undo);
     connect(m_toolBar, &PaintToolBar::redoPressed, this, &PaintWidget::redo);
     connect(m_toolBar, &PaintToolBar::erasePressed, this, &PaintWidget::toggleFreeStyleErase);
@@ -408,6 +414,21 @@ void PaintWidget::renderAndDisplayImage()
     Navigator::instance().showDialog(new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas())));
 }
 
+void PaintWidget::printPicture()
+{
+    if (!m_canvas)
+        return;
+    PicturePrinting::openPreview(this, captureCanvas());
+}
+
+void PaintWidget::copyPicture()
+{
+    if (!m_canvas)
+        return;
+    QGuiApplication::clipboard()->setImage(CanvasCapture::renderedPicture(captureCanvas()));
+    AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("pictureCopied")));
+}
+
 void PaintWidget::leave(const std::function<void()> &navigate)
 {
     if (m_autosave && !hasUnsavedWork())
@@ -511,6 +532,8 @@ void PaintWidget::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &PaintWidget::redo);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &PaintWidget::saveImageToDraft);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), &PaintWidget::printPicture);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_C), &PaintWidget::copyPicture);
     bind(QKeySequence(Qt::Key_F), &PaintWidget::toggleFreeStyleFill);
     bind(QKeySequence(Qt::Key_B), &PaintWidget::toggleFreeStyleDraw);
     bind(QKeySequence(Qt::Key_E), &PaintWidget::toggleFreeStyleErase);
@@ -547,4 +570,5 @@ void PaintWidget::retranslate()
     m_save->setToolTip(PaintToolTips::text(Tool::saveDraft));
     m_back->setToolTip(PaintToolTips::text(Tool::back));
     m_startOver->setToolTip(translate(QStringLiteral("startOver")));
+    m_print->setToolTip(translate(QStringLiteral("tipPrint")));
 }

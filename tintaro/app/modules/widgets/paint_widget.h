@@ -88,6 +88,10 @@ public:
     void colorPickerDialog();
     void saveImageToDraft();
     void renderAndDisplayImage();
+    // Ctrl+P: the print preview of the colored picture or of its blank lines.
+    void printPicture();
+    // Ctrl+C: the rendered picture onto the clipboard.
+    void copyPicture();
     // The back action of the app bar, Escape or Alt+Left: asks through the leave dialog when there
     // are strokes, else goes back, or home when nothing lies beneath.
     void requestBack();
@@ -136,6 +140,7 @@ private:
     QToolButton *m_render;
     QToolButton *m_save;
     QToolButton *m_startOver;
+    QToolButton *m_print;
     LineArtFailedLine *m_lineArtFailed;
     QWidget *m_body;
     QVBoxLayout *m_canvasSlot;

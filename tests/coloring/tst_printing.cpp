@@ -2,6 +2,7 @@
 // and copying it to the clipboard.
 #include "paint_fixture.h"
 
+#include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/widgets/canvas_capture.h"
 #include "app/modules/widgets/picture_printing.h"
 
@@ -62,6 +63,7 @@ private slots:
     void printsToAPdfFittedToThePage_data();
     void printsToAPdfFittedToThePage();
     void ctrlPOpensThePreviewWithTheChoice();
+    void theRenderDialogPrints();
     void ctrlCCopiesTheRenderedPicture();
 
 private:
@@ -135,6 +137,29 @@ void TestPrinting::ctrlPOpensThePreviewWithTheChoice()
     const QPointer<QPrintPreviewDialog> watched(preview);
     preview->reject();
     QTRY_VERIFY(!watched);
+}
+
+// The render dialog's print button opens the same preview, over the dialog.
+void TestPrinting::theRenderDialogPrints()
+{
+    PaintWidget *paint = m_fixture->openPaintScreen(false, 5, PictureView::fromImage(ringLineArt()));
+    QVERIFY(paint);
+    click(button(paint, QStringLiteral("render")));
+    RenderImageDialog *dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = qobject_cast<RenderImageDialog *>(topDialog());
+        return dialog && dialog->state() == RenderImageDialog::State::picture;
+    }));
+    click(button(dialog, QStringLiteral("print")));
+    QPrintPreviewDialog *preview = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        preview = paint->findChild<QPrintPreviewDialog *>(QStringLiteral("printPreview"));
+        return preview && preview->isVisible();
+    }));
+    const QPointer<QPrintPreviewDialog> watched(preview);
+    preview->reject();
+    QTRY_VERIFY(!watched);
+    QVERIFY(Navigator::instance().isDialogOpen());
 }
 
 void TestPrinting::ctrlCCopiesTheRenderedPicture()

@@ -411,7 +411,9 @@ bool PaintWidget::saveDraft(const std::function<void()> &written)
 
 void PaintWidget::renderAndDisplayImage()
 {
-    Navigator::instance().showDialog(new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas())));
+    auto *dialog = new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas()));
+    connect(dialog, &RenderImageDialog::printPressed, this, &PaintWidget::printPicture);
+    Navigator::instance().showDialog(dialog);
 }
 
 void PaintWidget::printPicture()

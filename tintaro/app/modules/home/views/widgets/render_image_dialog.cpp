@@ -104,6 +104,7 @@ void RenderImageDialog::showPicture(const QByteArray &png, const QImage &image)
     layout()->setContentsMargins(16, 12, 16, 20);
 
     m_closeRow = new QHBoxLayout;
+    m_closeRow->addWidget(printButton());
     m_closeRow->addStretch(1);
     m_closeRow->addWidget(_getCloseButton());
     body()->setSpacing(0);
@@ -135,6 +136,22 @@ QWidget *RenderImageDialog::_getCloseButton()
     KeyboardButton::prepareIcon(close);
     connect(close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
     return close;
+}
+
+QWidget *RenderImageDialog::printButton()
+{
+    auto *print = new QToolButton(this);
+    print->setObjectName(QStringLiteral("print"));
+    print->setIcon(Icons::icon(Icons::printer, QColor::fromRgba(0x8A000000), 22));
+    print->setIconSize({22, 22});
+    print->setAutoRaise(true);
+    print->setCursor(Qt::PointingHandCursor);
+    print->setToolTip(translate(QStringLiteral("tipPrint")));
+    connect(&Translations::instance(), &Translations::localeChanged, print,
+            [print] { print->setToolTip(translate(QStringLiteral("tipPrint"))); });
+    KeyboardButton::prepareIcon(print);
+    connect(print, &QToolButton::clicked, this, &RenderImageDialog::printPressed);
+    return print;
 }
 
 void RenderImageDialog::download()

@@ -15,8 +15,9 @@ class QHBoxLayout;
 
 // Shows a rendered picture once its capture completes and saves it to the picture gallery: a
 // spinner while waiting, "imgNotFound" for a capture that gave nothing or failed, else the
-// picture in a pan-and-zoom view with a download button. The picture grows with the window, and
-// the card fits closely around it.
+// picture in a pan-and-zoom view with a download button, and a print button whose press the
+// screen that rendered the picture acts on. The picture grows with the window, and the card fits
+// closely around it.
 class RenderImageDialog : public DialogCard, public DialogSizing
 {
     Q_OBJECT
@@ -34,11 +35,15 @@ public:
     // "IMG_" and the microseconds since 1970-01-01 UTC.
     static QString pictureName();
 
+signals:
+    void printPressed();
+
 private:
     void showWaiting();
     void showNotFound();
     void showPicture(const QByteArray &png, const QImage &image);
     QWidget *_getCloseButton();
+    QWidget *printButton();
     void download();
     void finishDownload(bool succeeded);
     void clearBody();

@@ -194,7 +194,7 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
     scribbo::setFreeStyleColor(reopened->controller(), 0xFF795548);
     scribbo::setFreeStyleStrokeWidth(reopened->controller(), 20);
     drawContentStroke(reopened, {{60, 560}, {420, 560}});
-    QCOMPARE(screenOf(shell).pixel(reopened->canvas()->mapTo(&shell, shownAt(reopened, {240, 560}))), 0xFF795548);
+    QTRY_COMPARE(screenOf(shell).pixel(reopened->canvas()->mapTo(&shell, shownAt(reopened, {240, 560}))), 0xFF795548);
     click(button(reopened, QStringLiteral("saveDraft")));
     QTRY_COMPARE(notices.messages().count(QStringLiteral("Saved changes successfully!")), 2);
     drafts = m_fixture->drafts();

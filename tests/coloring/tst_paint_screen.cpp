@@ -431,9 +431,6 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
         shell.resize(window);
         QTRY_COMPARE(shell.size(), window);
         QCoreApplication::processEvents();
-        // The brush panel lays its rows out anew for its width, which the window's layout takes up
-        // in a pass of its own.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect canvas = inShell(paint->canvas());
         QVERIFY(panel->isVisible());
         QVERIFY2(!inShell(panel).intersects(canvas), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));

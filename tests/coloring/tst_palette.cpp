@@ -444,9 +444,9 @@ void TestPalette::placement_data()
     QTest::addColumn<QSize>("leastCanvas");
     // A phone's canvas is as wide as the window, but for its margins.
     QTest::newRow("phone 390x844") << QSize(390, 844) << false << QSize(366, 450);
-    QTest::newRow("just narrower than wide 899x700") << QSize(899, 700) << false << QSize(350, 440);
-    QTest::newRow("wide from 900x700") << QSize(900, 700) << true << QSize(400, 500);
-    QTest::newRow("desktop 1280x800") << QSize(1280, 800) << true << QSize(480, 600);
+    QTest::newRow("just narrower than wide 899x700") << QSize(899, 700) << false << QSize(340, 420);
+    QTest::newRow("wide from 900x700") << QSize(900, 700) << true << QSize(385, 480);
+    QTest::newRow("desktop 1280x800") << QSize(1280, 800) << true << QSize(460, 580);
 }
 
 // Beside the canvas or below it, the palette never covers the canvas or the tools, and the

@@ -7,19 +7,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int maximumPanelWidth = 600;
-constexpr int oneRowWidth = 540;
-constexpr int oneRowSpacing = 12;
-constexpr int twoRowSpacing = 2;
+
 } // namespace
 
 BrushPanel::BrushPanel(QWidget *parent)
     : QWidget(parent)
-    , m_rows(new QBoxLayout(QBoxLayout::TopToBottom, this))
-    , m_widthRow(new QHBoxLayout)
     , m_kinds(new BrushKindBar(this))
     , m_title(new QLabel(this))
     , m_slider(new StrokeWidthSlider(this))
@@ -35,14 +31,16 @@ BrushPanel::BrushPanel(QWidget *parent)
     kindsPolicy.setRetainSizeWhenHidden(true);
     m_kinds->setSizePolicy(kindsPolicy);
 
-    m_rows->setContentsMargins(16, 6, 16, 8);
-    m_rows->setSpacing(twoRowSpacing);
-    m_rows->addWidget(m_kinds, 0, Qt::AlignCenter);
-    m_widthRow->setSpacing(12);
-    m_widthRow->addWidget(m_title, 1);
-    m_widthRow->addWidget(m_slider, 3);
-    m_widthRow->addWidget(m_value);
-    m_rows->addLayout(m_widthRow, 1);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 6, 16, 8);
+    rows->setSpacing(2);
+    rows->addWidget(m_kinds, 0, Qt::AlignHCenter);
+    auto *widthRow = new QHBoxLayout;
+    widthRow->setSpacing(12);
+    widthRow->addWidget(m_title, 1);
+    widthRow->addWidget(m_slider, 3);
+    widthRow->addWidget(m_value);
+    rows->addLayout(widthRow);
 
     connect(m_slider, &StrokeWidthSlider::widthChosen, this, [this](double width) {
         showValue(width);
@@ -67,19 +65,6 @@ void BrushPanel::showState(const scribbo::FreeStyleSettings &settings)
 QSize BrushPanel::sizeHint() const
 {
     return {maximumPanelWidth, QWidget::sizeHint().height()};
-}
-
-// The kinds stand beside the width where there is room for both, above it where there is not. The
-// panel's height changes with them, which the window's layout takes up in its next pass.
-void BrushPanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const bool oneRow = width() >= oneRowWidth;
-    const QBoxLayout::Direction direction = oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_rows->direction() != direction) {
-        m_rows->setDirection(direction);
-        m_rows->setSpacing(oneRow ? oneRowSpacing : twoRowSpacing);
-    }
 }
 
 void BrushPanel::paintEvent(QPaintEvent *)

@@ -62,13 +62,7 @@ void moveBrush(benchmark::State &state, bool insideLines)
     controller->setFillRegions(std::make_shared<LineArtRegions>(circlesLineArt(), QRectF(QPointF(0, 0), contentSize)));
     for (int i = 0; i < state.range(1); ++i)
         controller->addDrawables({ randomStroke(random, kind) });
-    Scribbo view(controller.get(), nullptr);
-    view.resize(canvasSize);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        state.SkipWithError("the canvas was never shown");
-    QCoreApplication::processEvents();
-    runPointerMoves(state, view.canvas()->freeStyleWidget(), pointsPerStroke, movePosition);
+    runCanvasMoves(state, *controller, canvasSize, pointsPerStroke, movePosition);
 }
 
 void BM_BrushMove(benchmark::State &state)

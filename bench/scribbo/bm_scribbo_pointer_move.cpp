@@ -125,13 +125,7 @@ void BM_PointerMove(benchmark::State &state)
     controller->setContentSize(contentSize);
     for (int i = 0; i < state.range(0); ++i)
         controller->addDrawables({ randomStroke(random) });
-    Scribbo view(controller.get(), nullptr);
-    view.resize(canvasSize);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        state.SkipWithError("the canvas was never shown");
-    QCoreApplication::processEvents();
-    runPointerMoves(state, view.canvas()->freeStyleWidget(), pointsPerStroke, movePosition);
+    runCanvasMoves(state, *controller, canvasSize, pointsPerStroke, movePosition);
 }
 
 void BM_PointerMoveLiteral(benchmark::State &state)

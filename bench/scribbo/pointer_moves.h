@@ -4,6 +4,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <scribbo.h>
+#include <views/widgets/free_style_widget.h>
+#include <views/widgets/scribbo_widget.h>
+
 #include <benchmark/benchmark.h>
 
 // Drives one stroke after another on target: each benchmark iteration is one pointer move, to
@@ -28,4 +32,20 @@ void runPointerMoves(benchmark::State &state, QWidget *target, int pointsPerStro
     }
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, position(move));
     QCoreApplication::processEvents();
+}
+
+// Shows controller's painting on a canvas of size, then drives pointer moves on it as above.
+template<class Position>
+void runCanvasMoves(benchmark::State &state, scribbo::PainterController &controller, QSize size, int pointsPerStroke,
+                    Position position)
+{
+    scribbo::Scribbo view(&controller, nullptr);
+    view.resize(size);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        state.SkipWithError("the canvas was never shown");
+        return;
+    }
+    QCoreApplication::processEvents();
+    runPointerMoves(state, view.canvas()->freeStyleWidget(), pointsPerStroke, position);
 }

@@ -123,33 +123,33 @@ void RenderImageDialog::showPicture(const QByteArray &png, const QImage &image)
     setState(State::picture);
 }
 
+// A small icon button in the card's top row, its tooltip following the language.
+QToolButton *RenderImageDialog::cornerButton(const QString &name, char32_t glyph, const std::function<QString()> &tip)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(Icons::icon(glyph, QColor::fromRgba(0x8A000000), 22));
+    button->setIconSize({22, 22});
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tip());
+    connect(&Translations::instance(), &Translations::localeChanged, button, [button, tip] { button->setToolTip(tip()); });
+    KeyboardButton::prepareIcon(button);
+    return button;
+}
+
 QWidget *RenderImageDialog::_getCloseButton()
 {
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setIcon(Icons::icon(Icons::close, QColor::fromRgba(0x8A000000), 22));
-    close->setIconSize({22, 22});
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(ButtonTips::text(ButtonTips::Button::close));
-    connect(&Translations::instance(), &Translations::localeChanged, close, [close] { close->setToolTip(ButtonTips::text(ButtonTips::Button::close)); });
-    KeyboardButton::prepareIcon(close);
+    QToolButton *close = cornerButton(QStringLiteral("close"), Icons::close,
+                                      [] { return ButtonTips::text(ButtonTips::Button::close); });
     connect(close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
     return close;
 }
 
 QWidget *RenderImageDialog::printButton()
 {
-    auto *print = new QToolButton(this);
-    print->setObjectName(QStringLiteral("print"));
-    print->setIcon(Icons::icon(Icons::printer, QColor::fromRgba(0x8A000000), 22));
-    print->setIconSize({22, 22});
-    print->setAutoRaise(true);
-    print->setCursor(Qt::PointingHandCursor);
-    print->setToolTip(translate(QStringLiteral("tipPrint")));
-    connect(&Translations::instance(), &Translations::localeChanged, print,
-            [print] { print->setToolTip(translate(QStringLiteral("tipPrint"))); });
-    KeyboardButton::prepareIcon(print);
+    QToolButton *print = cornerButton(QStringLiteral("print"), Icons::printer,
+                                      [] { return translate(QStringLiteral("tipPrint")); });
     connect(print, &QToolButton::clicked, this, &RenderImageDialog::printPressed);
     return print;
 }

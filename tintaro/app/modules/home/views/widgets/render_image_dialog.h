@@ -7,11 +7,13 @@
 #include <QByteArray>
 #include <QFuture>
 
+#include <functional>
 #include <memory>
 
 class DownloadButton;
 class PictureZoomView;
 class QHBoxLayout;
+class QToolButton;
 
 // Shows a rendered picture once its capture completes and saves it to the picture gallery: a
 // spinner while waiting, "imgNotFound" for a capture that gave nothing or failed, else the
@@ -44,6 +46,7 @@ private:
     void showPicture(const QByteArray &png, const QImage &image);
     QWidget *_getCloseButton();
     QWidget *printButton();
+    QToolButton *cornerButton(const QString &name, char32_t glyph, const std::function<QString()> &tip);
     void download();
     void finishDownload(bool succeeded);
     void clearBody();

@@ -33,7 +33,9 @@ opens a picture on a painting canvas with free-hand drawing, erasing and
 filling, colours, stroke widths, zoom, undo and redo, keeps unfinished work
 as drafts and saves the finished picture into the picture folder. Every text
 exists in English and Vietnamese.")
-# Qt finds the Wayland platform in a plugin, which no linked library names.
+# Qt finds the Wayland platform and the WebP reader in plugins, which no linked library names;
+# shlibdeps adds what the linked libraries need to these.
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # The content server's own files (service, settings, manual page) bring their package settings.

@@ -75,6 +75,9 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QHash<QString
     parser.addOption(version);
     for (const Setting &setting : settings())
         parser.addOption({setting.option, setting.description + QStringLiteral(" [%1]").arg(setting.variable), setting.valueName});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A picture of your own to color (PNG, JPEG, WebP, BMP, GIF or SVG)."),
+                                 QStringLiteral("[FILE...]"));
 
     CommandLine result;
     auto invalid = [&result](const QString &message) {
@@ -84,8 +87,6 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QHash<QString
     };
     if (!parser.parse(arguments))
         return invalid(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return invalid(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     if (parser.isSet(help)) {
         result.outcome = Outcome::ExitSuccess;
         result.message = parser.helpText();
@@ -95,6 +96,12 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QHash<QString
         result.outcome = Outcome::ExitSuccess;
         result.message = QStringLiteral("dabwell %1").arg(QStringLiteral(DABWELL_PACKAGE_VERSION));
         return result;
+    }
+
+    for (const QString &file : parser.positionalArguments()) {
+        // File managers may pass file: addresses; anything else names a file.
+        const QUrl url(file);
+        result.files.append(QFileInfo(url.isLocalFile() ? url.toLocalFile() : file).absoluteFilePath());
     }
 
     const QList<Setting> all = settings();

@@ -14,6 +14,9 @@ struct CommandLine
 
     Outcome outcome = Outcome::Run;
     AppConfig config;
+    // Pictures to open, as absolute paths (a running program they are handed to has its own
+    // working folder).
+    QStringList files;
     // What to print before exiting: the help or version text, or a one-line complaint.
     QString message;
 

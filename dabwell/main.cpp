@@ -1,3 +1,4 @@
+#include "main.h"
 #include "main_window.h"
 #include "program_start.h"
 #include "services/file_size_limit.h"
@@ -15,12 +16,13 @@ int main(int argc, char *argv[])
     // program already running on the same user data.
     std::optional<int> exitStatus;
     std::unique_ptr<SingleInstance> instance;
+    QStringList files;
     {
         QCoreApplication commandLineOnly(argc, argv);
-        exitStatus = ProgramStart::prepare(QCoreApplication::arguments(), ProgramStart::environment());
+        exitStatus = ProgramStart::prepare(QCoreApplication::arguments(), ProgramStart::environment(), &files);
         if (!exitStatus) {
             instance = std::make_unique<SingleInstance>();
-            exitStatus = instance->start({});
+            exitStatus = instance->start(files);
         }
     }
     if (exitStatus)
@@ -30,7 +32,10 @@ int main(int argc, char *argv[])
     instance->listen();
     MainWindow window;
     QObject::connect(instance.get(), &SingleInstance::raiseRequested, &window, [&window] { SingleInstance::bringForward(&window); });
+    QObject::connect(instance.get(), &SingleInstance::filesRequested, &window,
+                     [&window](const QStringList &handed) { App::openFiles(*window.shell(), handed); });
     window.show();
+    App::openFiles(*window.shell(), files);
     // The program ends when its last window closes.
     return application.exec();
 }

@@ -32,7 +32,7 @@ QHash<QString, QString> environment()
     return variables;
 }
 
-std::optional<int> prepare(const QStringList &arguments, const QHash<QString, QString> &environment)
+std::optional<int> prepare(const QStringList &arguments, const QHash<QString, QString> &environment, QStringList *files)
 {
     QApplication::setApplicationName(QStringLiteral("tintaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tintaro"));
@@ -50,6 +50,8 @@ std::optional<int> prepare(const QStringList &arguments, const QHash<QString, QS
         break;
     }
     AppConfig::setCurrent(commandLine.config);
+    if (files)
+        *files = commandLine.files;
     trustExtraCertificates(commandLine.config.caCertificatesFile);
     return std::nullopt;
 }

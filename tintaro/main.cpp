@@ -2,6 +2,7 @@
 
 #include "app/helper/device_helper.h"
 #include "app/helper/shared_preference.h"
+#include "app/modules/own_picture/views/own_picture_entry.h"
 #include "app/modules/widgets/paint_screen_opener.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
@@ -39,7 +40,16 @@ void main(AppShell &shell)
     navigator.setRoutes(AppPages::routes());
     translations.updateLocale(Locale::device());
     navigator.toNamed(QStringLiteral("/home"));
+    // Pictures of the user's own wait until the painting a program left unsaved is back, so they
+    // never open under it.
+    auto *ownPictures = new OwnPictureEntry(&shell);
     // Once the platform's services are there: the painting a program left unsaved comes back.
-    QTimer::singleShot(0, &shell, [&shell] { PaintScreenOpener::recover(&shell); });
+    QTimer::singleShot(0, &shell, [&shell, ownPictures] { PaintScreenOpener::recover(&shell, [ownPictures] { ownPictures->setReady(); }); });
+}
+
+void openFiles(AppShell &shell, const QStringList &files)
+{
+    if (OwnPictureEntry *entry = OwnPictureEntry::of(&shell))
+        entry->openFiles(files);
 }
 } // namespace App

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class AppShell;
 
 namespace App {
@@ -7,4 +9,7 @@ namespace App {
 // route table, the translations, the theme and the device's locale inside shell, and opens "/home"
 // on the next event-loop turn. Returns at once.
 void main(AppShell &shell);
+// Opens the first of files, pictures of the user's own, once the start has restored any unsaved
+// painting; a file that cannot be opened gets a notice naming it.
+void openFiles(AppShell &shell, const QStringList &files);
 } // namespace App

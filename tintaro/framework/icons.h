@@ -38,6 +38,7 @@ inline constexpr char32_t spray = 0xF665;
 inline constexpr char32_t eyedropper = 0xF20A;
 inline constexpr char32_t pencilLock = 0xF3EE;
 inline constexpr char32_t printer = 0xF42A;
+inline constexpr char32_t folderImage = 0xF24F;
 
 QFont font(int pixelSize);
 QPixmap pixmap(char32_t glyph, const QColor &color, int size, qreal devicePixelRatio = 1.0);

@@ -4,19 +4,19 @@
 #include <QImageReader>
 
 namespace PictureDecoder {
-bool isReadFormat(const QByteArray &format)
+const QList<QByteArray> &networkFormats()
 {
     static const QList<QByteArray> formats{"png", "jpeg", "gif", "webp"};
-    return formats.contains(format);
+    return formats;
 }
 
-Decoded decode(const QByteArray &bytes)
+Decoded decode(const QByteArray &bytes, const QList<QByteArray> &formats)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
-    if (!format.isEmpty() && !isReadFormat(format))
+    if (!format.isEmpty() && !formats.contains(format))
         return {{}, QStringLiteral("%1 pictures are not read").arg(QString::fromLatin1(format))};
     QImageReader reader(&buffer, format);
     // Only the reader of the format found above, never another one guessed after it fails.
@@ -24,7 +24,7 @@ Decoded decode(const QByteArray &bytes)
     reader.setAllocationLimit(allocationLimitMb);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > maxPixels)
-        return {{}, QStringLiteral("%1 x %2 pixels is more than %3").arg(claimed.width()).arg(claimed.height()).arg(maxPixels)};
+        return {{}, QStringLiteral("%1 x %2 pixels is more than %3").arg(claimed.width()).arg(claimed.height()).arg(maxPixels), true};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, QStringLiteral("not a picture")};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 // Turns downloaded bytes into a picture, within bounds. Kept apart from the loader so that the
@@ -15,19 +16,21 @@ inline constexpr qint64 maxPixels = 40'000'000;
 // with room to spare, for formats that only tell their size while decoding.
 inline constexpr int allocationLimitMb = 256;
 
-// The raster formats pictures come in. Whatever other readers the machine has installed (vector
-// drawings, icons, bitmaps of other systems) never see bytes from the network: each is one more
-// parser for hostile input, and the SVG reader's fails under the fuzzer.
-bool isReadFormat(const QByteArray &format);
+// The raster formats pictures come in from the network. Whatever other readers the machine has
+// installed (vector drawings, icons, bitmaps of other systems) never see bytes from the network:
+// each is one more parser for hostile input, and the SVG reader's fails under the fuzzer.
+const QList<QByteArray> &networkFormats();
 
 // A decoded picture, or why there is none.
 struct Decoded
 {
     QImage image;
     QString failure;
+    // The picture claims more pixels than maxPixels.
+    bool tooLarge = false;
 };
 
 // Reads the header first, so a picture that claims too many pixels is refused before anything
-// of its claimed size is allocated.
-Decoded decode(const QByteArray &bytes);
+// of its claimed size is allocated. Only the readers of formats see the bytes.
+Decoded decode(const QByteArray &bytes, const QList<QByteArray> &formats = networkFormats());
 } // namespace PictureDecoder

@@ -31,6 +31,9 @@ struct PaintOpening
     QByteArray flattenedDraftPng;
     // Where the line art comes from when none is at hand.
     QString lineArtUrl;
+    // The paper, when it is not the placeholder background: a picture of the user's own is
+    // colored on white paper of its own shape.
+    QImage paper;
     // Steps journalled since the painting above, replayed onto it (recovered work).
     QList<QByteArray> journal;
 };

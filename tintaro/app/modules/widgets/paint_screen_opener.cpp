@@ -3,6 +3,7 @@
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/helper/draft_picture_text.h"
 #include "app/helper/image_helper.h"
+#include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/widgets/paint_widget.h"
 #include "app/providers/draft_image_provider.h"
 #include "app/providers/painting_journal_store.h"
@@ -91,9 +92,20 @@ Prepared prepareRecovered(const PaintingJournalStore::Recovered &recovered)
     return prepared;
 }
 
-// A painting stored without lines (none were shown over it) opens without them.
-PaintWidget *paintScreen(const Prepared &prepared)
+// White paper in the shape of size. Its pixels only say the shape; the canvas scales it.
+QImage paperShaped(const QSize &size)
 {
+    constexpr int paperSide = 1024;
+    QImage paper(size.scaled(paperSide, paperSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    return paper;
+}
+
+// A painting stored without lines (none were shown over it) opens without them.
+PaintWidget *paintScreen(Prepared prepared)
+{
+    if (OwnPictureId::isOwn(prepared.opening.imageId) && !prepared.lineArt.isNull())
+        prepared.opening.paper = paperShaped(prepared.lineArt.size());
     PictureView *lineArt = !prepared.lineArt.isNull() ? PictureView::fromImage(prepared.lineArt)
             : !prepared.opening.lineArtUrl.isEmpty()  ? PictureView::fromNetwork(QUrl(prepared.opening.lineArtUrl), 48)
                                                       : nullptr;
@@ -139,7 +151,26 @@ void openDraft(QObject *context, qint64 id)
     });
 }
 
-void recover(QObject *context)
+namespace {
+// Shows the paint screen built by build in place of a paint screen shown, once that one's unsaved
+// work is settled, else on top of the screen shown.
+void showInPlaceOfPaintScreen(const std::function<PaintWidget *()> &build)
+{
+    const auto show = [build] {
+        if (qobject_cast<PaintWidget *>(Navigator::instance().currentPage()))
+            Navigator::instance().off(paintRoute, build);
+        else
+            Navigator::instance().to(paintRoute, build);
+    };
+    auto *shown = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    if (shown && shown->hasUnsavedWork())
+        shown->settleUnsavedWork(show);
+    else
+        show();
+}
+} // namespace
+
+void recover(QObject *context, const std::function<void()> &done)
 {
     QFuture<std::optional<PaintingJournalStore::Recovered>> read;
     try {
@@ -150,17 +181,31 @@ void recover(QObject *context)
     const QFuture<std::optional<Prepared>> prepared = read.then(BackgroundWork::pool(), [](const std::optional<PaintingJournalStore::Recovered> &found) {
         return found ? std::optional<Prepared>(prepareRecovered(*found)) : std::nullopt;
     });
-    whenFinished(context, prepared, [context](QFuture<std::optional<Prepared>> done) {
+    whenFinished(context, prepared, [context, done](QFuture<std::optional<Prepared>> read) {
         // Nothing is dropped when recovery fails: the sitting stays for a later start.
-        if (const QString failure = futureFailure(done); !failure.isEmpty()) {
+        if (const QString failure = futureFailure(read); !failure.isEmpty()) {
             Log::error(context, QStringLiteral("recover - error: %1").arg(failure));
+        } else if (const std::optional<Prepared> recovered = read.result()) {
+            Navigator::instance().to(paintRoute, [recovered] { return paintScreen(*recovered); });
+            AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("paintingRestored")));
+        }
+        if (done)
+            done();
+    });
+}
+
+void openOwnPicture(QObject *context, qint64 id, const LineArtMaker &makeLineArt)
+{
+    open(context, id, QString(), [makeLineArt](const Prepared &prepared) {
+        if (prepared.opening.origin != PaintOpening::Origin::blank) {
+            showInPlaceOfPaintScreen([prepared] { return paintScreen(prepared); });
             return;
         }
-        const std::optional<Prepared> recovered = done.result();
-        if (!recovered)
-            return;
-        Navigator::instance().to(paintRoute, [recovered] { return paintScreen(*recovered); });
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("paintingRestored")));
+        makeLineArt([prepared](const QImage &lineArt) {
+            Prepared blank = prepared;
+            blank.lineArt = lineArt;
+            showInPlaceOfPaintScreen([blank] { return paintScreen(blank); });
+        });
     });
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -15,7 +18,16 @@ void openPicture(QObject *context, const QString &coloringUrl, qint64 imageId);
 // From the drafts tab: on top of it.
 void openDraft(QObject *context, qint64 id);
 // At start: the painting a program left unsaved when it ended, if any, on top of the screen shown,
-// with a notice that it was restored.
-void recover(QObject *context);
+// with a notice that it was restored. Then done runs, whether or not there was something to
+// restore, if context is still there.
+void recover(QObject *context, const std::function<void()> &done = {});
+
+// Hands the line art to use to its argument, or never calls it (the user cancelled).
+using LineArtMaker = std::function<void(const std::function<void(const QImage &)> &use)>;
+// A picture of the user's own, whose draft is stored under id: the draft, when there is one, else
+// a blank painting over the line art makeLineArt hands over. A paint screen shown with unsaved
+// work is settled first (the user saves or discards it, or cancels the opening); the new screen
+// takes its place.
+void openOwnPicture(QObject *context, qint64 id, const LineArtMaker &makeLineArt);
 
 } // namespace PaintScreenOpener

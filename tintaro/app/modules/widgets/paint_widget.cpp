@@ -182,6 +182,10 @@ PaintWidget::~PaintWidget()
 
 void PaintWidget::initBackground()
 {
+    if (!m_opening->paper.isNull()) {
+        installBackground(m_opening->paper);
+        return;
+    }
     whenFinished(this, PlaceholderBackground::load(), [this](QFuture<QImage> loaded) {
         installBackground(futureFailure(loaded).isEmpty() ? loaded.result() : PlaceholderBackground::bundled());
     });

@@ -6,9 +6,11 @@
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/newest_image/views/newest_image_view.h"
+#include "app/modules/own_picture/views/own_picture_entry.h"
 #include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/button_tips.h"
+#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
@@ -30,6 +32,7 @@ HomeView::HomeView(QWidget *parent)
     : QWidget(parent)
     , m_controller(findController<HomeController>())
     , m_bar(new AppBar(this))
+    , m_openPicture(m_bar->addAction(Icons::folderImage, {}))
     , m_search(m_bar->addAction(Icons::magnify, {}))
     , m_menu(m_bar->addAction(Icons::dotsVertical, {}))
     , m_tabStrip(new TabStrip(m_controller.tabController(), this))
@@ -51,6 +54,11 @@ HomeView::HomeView(QWidget *parent)
     layout->addWidget(m_pages, 1);
 
     connect(m_pages, &TabPages::positionChanged, m_tabStrip, &TabStrip::setBlockPosition);
+    m_openPicture->setObjectName(QStringLiteral("openPicture"));
+    connect(m_openPicture, &QToolButton::clicked, this, [] {
+        if (OwnPictureEntry *entry = AppShell::current() ? OwnPictureEntry::of(AppShell::current()) : nullptr)
+            entry->chooseFile();
+    });
     connect(m_search, &QToolButton::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/search")); });
     connect(m_menu, &QToolButton::clicked, this, &HomeView::showMenu);
     auto *find = new QShortcut(QKeySequence::Find, this);
@@ -87,6 +95,7 @@ void HomeView::showMenu()
 void HomeView::retranslate()
 {
     m_bar->setTitle(translate(QStringLiteral("appTitle")));
+    m_openPicture->setToolTip(translate(QStringLiteral("tipOpenPicture")));
     m_search->setToolTip(ButtonTips::text(ButtonTips::Button::search));
     m_menu->setToolTip(ButtonTips::text(ButtonTips::Button::menu));
     m_tabStrip->setLabels({translate(QStringLiteral("newest")), translate(QStringLiteral("popular")), translate(QStringLiteral("book")),

@@ -22,6 +22,7 @@ public:
 
     TabStrip *tabStrip() const { return m_tabStrip; }
     TabPages *tabPages() const { return m_pages; }
+    QToolButton *openPictureButton() const { return m_openPicture; }
     QToolButton *searchButton() const { return m_search; }
     QToolButton *menuButton() const { return m_menu; }
 
@@ -31,6 +32,7 @@ private:
 
     HomeController &m_controller;
     AppBar *m_bar;
+    QToolButton *m_openPicture;
     QToolButton *m_search;
     QToolButton *m_menu;
     TabStrip *m_tabStrip;

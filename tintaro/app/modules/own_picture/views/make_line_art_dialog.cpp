@@ -1,0 +1,159 @@
+#include "app/modules/own_picture/views/make_line_art_dialog.h"
+
+#include "app/modules/own_picture/line_art_making.h"
+#include "app/modules/own_picture/line_art_preview.h"
+#include "app/modules/widgets/filled_button.h"
+#include "framework/spinner.h"
+#include "framework/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QVBoxLayout>
+
+// The line art on white paper, fitted to the widget, with a spinner over it while a newer one is
+// being made.
+class LineArtPreviewView : public QWidget
+{
+public:
+    LineArtPreviewView(const QSize &shape, QWidget *parent)
+        : QWidget(parent)
+        , m_shape(shape)
+        , m_spinner(new Spinner(32, this))
+    {
+        setObjectName(QStringLiteral("lineArtPreview"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumSize(160, 160);
+    }
+
+    QSize sizeHint() const override { return minimumSize(); }
+
+    void show(const QImage &lineArt, bool busy)
+    {
+        m_lineArt = lineArt;
+        m_spinner->setVisible(busy);
+        update();
+    }
+
+    QRect paperRect() const
+    {
+        const QSize paper = m_shape.scaled(size(), Qt::KeepAspectRatio);
+        return QRect(QPoint((width() - paper.width()) / 2, (height() - paper.height()) / 2), paper);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect paper = paperRect();
+        painter.fillRect(paper, Qt::white);
+        if (!m_lineArt.isNull())
+            painter.drawImage(paper, m_lineArt);
+        painter.setPen(QColor(0, 0, 0, 40));
+        painter.drawRect(paper.adjusted(0, 0, -1, -1));
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_spinner->move(rect().center() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
+    }
+
+private:
+    QSize m_shape;
+    QImage m_lineArt;
+    Spinner *m_spinner;
+};
+
+MakeLineArtDialog::MakeLineArtDialog(const QImage &picture, QWidget *parent)
+    : DialogCard(parent)
+    , m_shape(picture.size())
+    , m_preview(new LineArtPreview(picture, this))
+    , m_view(new LineArtPreviewView(picture.size(), this))
+    , m_description(new QLabel(this))
+    , m_detailLabel(new QLabel(this))
+    , m_detail(new QSlider(Qt::Horizontal, this))
+    , m_cancel(new FilledButton(QColor::fromRgba(0xFF757575), this))
+    , m_use(new FilledButton(QColor::fromRgba(0xFF4CAF50), this))
+{
+    setObjectName(QStringLiteral("makeLineArt"));
+    m_detail->setObjectName(QStringLiteral("detail"));
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_use->setObjectName(QStringLiteral("use"));
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
+    m_detail->setRange(LineArtMaking::minDetail, LineArtMaking::maxDetail);
+    m_detail->setValue(m_preview->detail());
+    m_detail->setPageStep(10);
+    m_detailLabel->setBuddy(m_detail);
+
+    auto *detailRow = new QHBoxLayout;
+    detailRow->setSpacing(12);
+    detailRow->addWidget(m_detailLabel);
+    detailRow->addWidget(m_detail, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_use, 1);
+    body()->addWidget(m_description);
+    body()->addWidget(m_view, 1);
+    body()->addLayout(detailRow);
+    body()->addLayout(buttons);
+
+    // Enter takes the outlines shown, whichever control has the focus.
+    m_use->setDefault(true);
+    m_use->setAutoDefault(true);
+    m_cancel->setAutoDefault(false);
+    setFocusProxy(m_detail);
+    m_detail->setFocus();
+
+    connect(m_detail, &QSlider::valueChanged, m_preview, &LineArtPreview::setDetail);
+    connect(m_preview, &LineArtPreview::changed, this, &MakeLineArtDialog::showPreview);
+    connect(m_cancel, &QPushButton::clicked, this, &MakeLineArtDialog::cancelPressed);
+    connect(m_use, &QPushButton::clicked, this, [this] {
+        m_useWhenReady = true;
+        showPreview();
+    });
+    connect(&Translations::instance(), &Translations::localeChanged, this, &MakeLineArtDialog::retranslate);
+    retranslate();
+    showPreview();
+}
+
+QSize MakeLineArtDialog::sizeHint() const
+{
+    return QSize(480, 600);
+}
+
+std::optional<QSize> MakeLineArtDialog::sizeFor(const QSize &room) const
+{
+    // The preview takes what the texts, the slider and the buttons leave, in the picture's shape,
+    // up to a size that still shows the whole dialog at a glance.
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    const int chromeHeight = layout()->sizeHint().height() - m_view->sizeHint().height();
+    const QSize bounded = room.boundedTo(QSize(960, 960));
+    const QSize previewRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(m_view->minimumSize());
+    const QSize preview = m_shape.scaled(previewRoom, Qt::KeepAspectRatio).expandedTo(m_view->minimumSize());
+    return QSize(std::max(preview.width() + sides, 320), preview.height() + chromeHeight).boundedTo(room);
+}
+
+void MakeLineArtDialog::showPreview()
+{
+    m_view->show(m_preview->lineArt(), m_preview->isBusy());
+    m_use->setEnabled(!m_preview->lineArt().isNull() || m_preview->isBusy());
+    if (m_useWhenReady && !m_preview->isBusy() && !m_preview->lineArt().isNull()) {
+        m_useWhenReady = false;
+        emit used(m_preview->lineArt());
+    }
+}
+
+void MakeLineArtDialog::retranslate()
+{
+    setTitle(translate(QStringLiteral("makeLineArtTitle")));
+    m_description->setText(translate(QStringLiteral("makeLineArtDescription")));
+    m_detailLabel->setText(translate(QStringLiteral("makeLineArtDetail")));
+    m_cancel->setText(translate(QStringLiteral("cancel")));
+    m_use->setText(translate(QStringLiteral("makeLineArtUse")));
+}

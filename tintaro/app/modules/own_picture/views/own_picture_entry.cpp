@@ -1,0 +1,143 @@
+#include "app/modules/own_picture/views/own_picture_entry.h"
+
+#include "app/common/util/app_snack_bar_util.h"
+#include "app/modules/own_picture/own_picture_opener.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/translations.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+QString firstLocalFile(const QMimeData &data)
+{
+    for (const QUrl &url : data.urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+} // namespace
+
+OwnPictureEntry::OwnPictureEntry(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("ownPictureEntry"));
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    const auto bind = [this](const QKeySequence &keys, void (OwnPictureEntry::*action)()) {
+        auto *shortcut = new QShortcut(keys, m_window);
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (!Navigator::instance().isDialogOpen())
+                (this->*action)();
+        });
+    };
+    bind(QKeySequence::Open, &OwnPictureEntry::chooseFile);
+    bind(QKeySequence::Paste, &OwnPictureEntry::paste);
+    connect(&Navigator::instance(), &Navigator::routeChanged, this, &OwnPictureEntry::openWhenFree);
+}
+
+OwnPictureEntry *OwnPictureEntry::of(QWidget *window)
+{
+    return window->findChild<OwnPictureEntry *>(QStringLiteral("ownPictureEntry"), Qt::FindDirectChildrenOnly);
+}
+
+void OwnPictureEntry::setReady()
+{
+    m_ready = true;
+    openWhenFree();
+}
+
+void OwnPictureEntry::openFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    for (const QString &ignored : files.mid(1))
+        Log::info(this, QStringLiteral("openFiles - one picture opens at a time; not opening %1").arg(Log::excerpt(ignored)));
+    m_waitingFile = files.first();
+    openWhenFree();
+}
+
+void OwnPictureEntry::openWhenFree()
+{
+    if (m_waitingFile.isEmpty() || !m_ready || Navigator::instance().isDialogOpen())
+        return;
+    OwnPictureOpener::openFile(this, std::exchange(m_waitingFile, QString()));
+}
+
+void OwnPictureEntry::chooseFile()
+{
+    auto *dialog = new QFileDialog(m_window, translate(QStringLiteral("openPictureTitle")),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   translate(QStringLiteral("openPictureFilter")) + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.svg)"));
+    dialog->setObjectName(QStringLiteral("openPictureDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) { OwnPictureOpener::openFile(this, file); });
+    dialog->open();
+}
+
+void OwnPictureEntry::paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !open(*data))
+        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("clipboardNoPicture")));
+}
+
+bool OwnPictureEntry::canOpen(const QMimeData &data)
+{
+    return data.hasImage() || !firstLocalFile(data).isEmpty();
+}
+
+bool OwnPictureEntry::open(const QMimeData &data)
+{
+    // A copied or dragged file is read as it is stored: its own bytes say what it is, and opening
+    // it again finds its draft.
+    if (const QString file = firstLocalFile(data); !file.isEmpty()) {
+        OwnPictureOpener::openFile(this, file);
+        return true;
+    }
+    if (data.hasImage()) {
+        OwnPictureOpener::openImage(this, qvariant_cast<QImage>(data.imageData()));
+        return true;
+    }
+    return false;
+}
+
+bool OwnPictureEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        const bool wanted = drag->mimeData() && canOpen(*drag->mimeData()) && !Navigator::instance().isDialogOpen();
+        if (wanted)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData() && !Navigator::instance().isDialogOpen() && open(*drop->mimeData()))
+            drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}

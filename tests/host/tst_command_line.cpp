@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,18 @@ private slots:
         QCOMPARE(overridden.config.caCertificatesFile, QStringLiteral(TINTARO_TEST_CERT));
     }
 
+    // Files named are handed to a program with its own working folder, so they go as absolute paths;
+    // file managers may name them as file: addresses.
+    void filesNamedBecomeAbsolutePaths()
+    {
+        const CommandLine named = CommandLine::parse({"dabwell", "--theme", "dark", "picture.png", "/tmp/../tmp/b.svg",
+                                                      "file:///home/u/My%20Pictures/c.png"}, {});
+        QCOMPARE(named.outcome, Outcome::Run);
+        QCOMPARE(named.files, QStringList({QDir::current().absoluteFilePath(QStringLiteral("picture.png")), QStringLiteral("/tmp/b.svg"),
+                                           QStringLiteral("/home/u/My Pictures/c.png")}));
+        QVERIFY(CommandLine::parse({"dabwell"}, {}).files.isEmpty());
+    }
+
     void invalidValuesAreRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -53,7 +66,6 @@ private slots:
         QTest::newRow("missing certificate file") << QStringList{"--ca-certificates", "/nonexistent/ca.pem"} << "--ca-certificates";
         QTest::newRow("unknown theme") << QStringList{"--theme", "sepia"} << "--theme";
         QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "colour";
-        QTest::newRow("stray argument") << QStringList{"picture.png"} << "picture.png";
     }
 
     void invalidValuesAreRefused()

@@ -5,6 +5,10 @@
 // each request comes to.
 #include "single_instance.h"
 
+#include "app/modules/own_picture/own_picture_file.h"
+#include "app/modules/own_picture/own_picture_id.h"
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +24,10 @@
 #include <QWidget>
 #include <QtConcurrent>
 #include <QtEndian>
+
+#include <QPainter>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -60,6 +68,24 @@ class Home
 {
 public:
     QString dataDirectory() const { return m_folder.filePath(QStringLiteral("data/tintaro")); }
+    QString path() const { return m_folder.path(); }
+
+    // The picture of the painting under way, as the program journals it; 0 when none is.
+    qint64 paintedPicture() const
+    {
+        sqlite3 *db = nullptr;
+        qint64 picture = 0;
+        const QByteArray file = QFile::encodeName(QDir(dataDirectory()).filePath(QStringLiteral("databases/draft-image-db")));
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT picture_id FROM DraftSitting WHERE line_art IS NOT NULL", -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                picture = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return picture;
+    }
 
     QProcessEnvironment environment() const
     {
@@ -84,9 +110,10 @@ private:
 class Program
 {
 public:
-    explicit Program(const Home &home, const QStringList &arguments = {})
+    explicit Program(const Home &home, const QStringList &arguments = {}, const QString &workingDirectory = {})
     {
         m_process.setProcessEnvironment(home.environment());
+        m_process.setWorkingDirectory(workingDirectory);
         m_process.start(QStringLiteral(DABWELL_PROGRAM), arguments);
     }
 
@@ -266,6 +293,38 @@ private slots:
         QCOMPARE(later.finish(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(first.errors().contains(broughtForward), slowMs);
         QVERIFY(first.isRunning());
+    }
+
+    // A file named when the program starts opens on its paint screen; named to a later start, it
+    // opens in the window that runs, the later start ending at once.
+    void aPictureNamedOpensInTheRunningWindow()
+    {
+        const Home home;
+        const auto picture = [&home](const QString &name, int boxes) {
+            QImage drawing(600, 400, QImage::Format_RGB32);
+            drawing.fill(Qt::white);
+            QPainter painter(&drawing);
+            painter.setPen(QPen(Qt::black, 5));
+            for (int box = 0; box < boxes; ++box)
+                painter.drawRect(40 + box * 60, 40 + box * 30, 200, 200);
+            painter.end();
+            const QString path = QDir(home.path()).filePath(name);
+            return drawing.save(path) ? path : QString();
+        };
+        const QString first = picture(QStringLiteral("first.png"), 1);
+        const QString second = picture(QStringLiteral("second.png"), 2);
+        const auto idOf = [](const QString &path) { return OwnPictureId::of(OwnPictureFile::fromFile(path).fingerprint); };
+
+        Program running(home, {first});
+        QVERIFY2(running.waitForError(listening), qPrintable(running.errors()));
+        QTRY_COMPARE_WITH_TIMEOUT(home.paintedPicture(), idOf(first), slowMs);
+
+        // Named relative to the later start's own folder.
+        Program later(home, {QStringLiteral("second.png")}, home.path());
+        QCOMPARE(later.finish(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(home.paintedPicture(), idOf(second), slowMs);
+        QVERIFY(running.isRunning());
+        QCOMPARE(running.errors().count(broughtForward), 1);
     }
 
     // No lock, no guard: the program opens anyway, and tells where it fails.

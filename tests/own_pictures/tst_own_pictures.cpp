@@ -2,6 +2,7 @@
 // named, chosen in the file dialog, dropped on the window or pasted, and picture data dropped or
 // pasted. Clean line art opens as it is; a photo goes through the "make line art" step; the
 // painting is a draft like any other; bad input opens nothing and says why.
+#include "own_picture_fixtures.h"
 #include "paint_fixture.h"
 
 #include "app/modules/own_picture/own_picture_file.h"
@@ -31,54 +32,11 @@
 #include <unistd.h>
 
 using namespace coloring;
+using namespace own_pictures;
 
 namespace {
 
 constexpr QRgb red = 0xFFF44336;
-
-// A coloring page as people draw or download them: black outlines (a circle and a square) on
-// white paper, wider than tall.
-QImage cleanDrawing(QSize size = QSize(900, 600))
-{
-    QImage drawing(size, QImage::Format_RGB32);
-    drawing.fill(Qt::white);
-    QPainter painter(&drawing);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, size.width() / 120.0));
-    painter.drawEllipse(QRectF(size.width() * 0.1, size.height() * 0.2, size.width() * 0.35, size.height() * 0.6));
-    painter.drawRect(QRectF(size.width() * 0.55, size.height() * 0.2, size.width() * 0.35, size.height() * 0.6));
-    return drawing;
-}
-
-// A scene as a camera sees it: a sky of gradients, a red ball and a green box, no outlines.
-QImage photo(QSize size = QSize(800, 600))
-{
-    QImage scene(size, QImage::Format_RGB32);
-    QPainter painter(&scene);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, size.height());
-    sky.setColorAt(0, QColor(120, 170, 230));
-    sky.setColorAt(1, QColor(200, 220, 240));
-    painter.fillRect(scene.rect(), sky);
-    QRadialGradient ball(size.width() * 0.3, size.height() * 0.45, size.width() * 0.2);
-    ball.setColorAt(0, QColor(240, 90, 70));
-    ball.setColorAt(1, QColor(170, 30, 20));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ball);
-    painter.drawEllipse(QPointF(size.width() * 0.3, size.height() * 0.45), size.width() * 0.18, size.width() * 0.18);
-    painter.setBrush(QColor(60, 150, 70));
-    painter.drawRect(QRectF(size.width() * 0.6, size.height() * 0.3, size.width() * 0.3, size.height() * 0.4));
-    return scene;
-}
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 // The clean drawing as an SVG of its own.
 QByteArray svgDrawing(const QString &extra = {})

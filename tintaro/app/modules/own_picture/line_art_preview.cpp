@@ -10,12 +10,17 @@
 
 LineArtPreview::LineArtPreview(const QImage &picture, QObject *parent)
     : QObject(parent)
-    , m_picture(std::max(picture.width(), picture.height()) > extractionSide
-                        ? picture.scaled(extractionSide, extractionSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                        : picture)
+    , m_picture(workingPicture(picture))
     , m_detail(LineArtMaking::defaultDetail)
 {
     make();
+}
+
+QImage LineArtPreview::workingPicture(const QImage &picture)
+{
+    if (std::max(picture.width(), picture.height()) <= extractionSide)
+        return picture;
+    return picture.scaled(extractionSide, extractionSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void LineArtPreview::setDetail(int detail)

@@ -16,6 +16,9 @@ public:
 
     explicit LineArtPreview(const QImage &picture, QObject *parent = nullptr);
 
+    // picture held to extractionSide, as outlines are sought in it.
+    static QImage workingPicture(const QImage &picture);
+
     int detail() const { return m_detail; }
     void setDetail(int detail);
     // The line art at detail(); null until the first is made, or when making it failed.

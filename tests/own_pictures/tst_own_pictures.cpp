@@ -5,6 +5,7 @@
 #include "own_picture_fixtures.h"
 #include "paint_fixture.h"
 
+#include "app/modules/own_picture/line_art_making.h"
 #include "app/modules/own_picture/own_picture_file.h"
 #include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/own_picture/own_picture_opener.h"
@@ -357,13 +358,13 @@ void TestOwnPictures::ctrlVPastesAPictureAsANewPage()
     QCOMPARE(copied.size(), CanvasCapture::renderedPicture(paint->captureCanvas()).size());
     const qint64 first = paint->imageId();
     QTest::keyClick(paint, Qt::Key_V, Qt::ControlModifier);
-    // The stroke is unsaved: the user is asked first.
-    QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("discard")); }));
-    click(button(topDialog(), QStringLiteral("discard")));
     // A colored picture is not clean line art: the step to make it line art comes first.
     MakeLineArtDialog *step = lineArtStep();
     QVERIFY(step);
     QTest::keyClick(step->detailSlider(), Qt::Key_Return);
+    // The fill is unsaved: the user is asked before the new page takes its place.
+    QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("discard")); }, 30000));
+    click(button(topDialog(), QStringLiteral("discard")));
     PaintWidget *pasted = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
         pasted = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
@@ -374,7 +375,7 @@ void TestOwnPictures::ctrlVPastesAPictureAsANewPage()
 
 void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
 {
-    m_entry->openFiles({write(QStringLiteral("photo.jpg"), encoded(photo(), "JPEG"))});
+    m_entry->openFiles({write(QStringLiteral("photo.jpg"), encoded(garden(QSize(800, 600)), "JPEG"))});
     MakeLineArtDialog *step = lineArtStep();
     QVERIFY(step);
     QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
@@ -383,29 +384,37 @@ void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
     QVERIFY(!preview->lineArt().isNull());
     const QImage atDefault = preview->lineArt();
 
-    // The slider from the keyboard: End is every edge there is.
-    QTest::keyClick(step->detailSlider(), Qt::Key_End);
-    QCOMPARE(preview->detail(), 100);
+    // The slider from the keyboard: Home keeps only the main shapes (the windows go), five pages
+    // up is the default again, with the same lines.
+    QTest::keyClick(step->detailSlider(), Qt::Key_Home);
+    QCOMPARE(preview->detail(), 0);
+    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
+    QVERIFY(preview->lineArt() != atDefault);
+    for (int page = 0; page < 5; ++page)
+        QTest::keyClick(step->detailSlider(), Qt::Key_PageUp);
+    QCOMPARE(preview->detail(), LineArtMaking::defaultDetail);
     QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
     const QImage chosen = preview->lineArt();
-    QVERIFY(chosen != atDefault);
+    QCOMPARE(chosen, atDefault);
 
     click(step->useButton());
     PaintWidget *paint = ownPaintScreen();
     QVERIFY(paint);
     QVERIFY(!topDialog());
     QCOMPARE(paint->captureCanvas().lineArt, chosen);
-    // The fill keeps to the ball's outline: a tap in the ball leaves the sky unpainted.
+    // The fill keeps to the outline of the house's wall: the sky and the tree stay unpainted.
     scribbo::setFreeStyleMode(paint->controller(), scribbo::FreeStyleMode::fill);
     scribbo::setFreeStyleColor(paint->controller(), red);
     const QSizeF content = paint->controller().contentSize();
-    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, shownAt(paint, {content.width() * 0.3, content.height() * 0.45}));
+    QTest::mouseClick(inputOf(paint), Qt::LeftButton, Qt::NoModifier, shownAt(paint, {content.width() * 0.25, content.height() * 0.68}));
     QVERIFY(QTest::qWaitFor([paint] { return !paint->controller().value().drawables().isEmpty(); }));
     const QImage painted = CanvasCapture::draftPicture(paint->captureCanvas()).convertToFormat(QImage::Format_ARGB32);
     const auto at = [&](qreal x, qreal y) { return painted.pixel(int(x * painted.width()), int(y * painted.height())); };
-    QCOMPARE(at(0.3, 0.45), red);
+    QCOMPARE(at(0.25, 0.68), red);
+    QCOMPARE(at(0.45, 0.7), red);
     QCOMPARE(qAlpha(at(0.05, 0.05)), 0);
-    QCOMPARE(qAlpha(at(0.75, 0.5)), 0);
+    QCOMPARE(qAlpha(at(0.7, 0.4)), 0);
+    QCOMPARE(qAlpha(at(0.1, 0.9)), 0);
 }
 
 void TestOwnPictures::cancellingTheLineArtStepOpensNothing()
@@ -584,9 +593,11 @@ void TestOwnPictures::openingOverUnsavedWorkAsksFirst()
     m_entry->openFiles({m_files->filePath(QStringLiteral("second.png"))});
     QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("save")); }));
     click(button(topDialog(), QStringLiteral("save")));
-    QVERIFY(QTest::qWaitFor([first] {
+    // The new screen may come to live where the first one was: the first one's going is what tells.
+    const QPointer<PaintWidget> firstScreen(first);
+    QVERIFY(QTest::qWaitFor([&firstScreen] {
         auto *now = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
-        return now && now != first && now->canvas();
+        return !firstScreen && now && now->canvas();
     }, 30000));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     // It took the first one's place.

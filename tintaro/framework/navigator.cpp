@@ -62,18 +62,27 @@ void Navigator::to(const QString &typeName, PageBuilder page)
 void Navigator::off(const QString &typeName, PageBuilder page)
 {
     schedule([this, name = QLatin1Char('/') + typeName, page = std::move(page)] {
-        if (currentRoute() == name)
-            return;
-        // The new screen is built before the old route and its controllers go, but already sees
-        // the stack without the route it replaces (no back arrow when nothing lies beneath).
-        const std::optional<Route> replaced = m_stack.isEmpty() ? std::nullopt : std::optional<Route>(m_stack.takeLast());
-        push(name, {}, page, {});
-        if (replaced) {
-            delete replaced->page;
-            ControllerRegistry::instance().removeRoute(replaced->id);
-            announce();
-        }
+        if (currentRoute() != name)
+            replaceTop(name, page);
     });
+}
+
+void Navigator::replace(const QString &typeName, PageBuilder page)
+{
+    schedule([this, name = QLatin1Char('/') + typeName, page = std::move(page)] { replaceTop(name, page); });
+}
+
+void Navigator::replaceTop(const QString &name, const PageBuilder &page)
+{
+    // The new screen is built before the old route and its controllers go, but already sees the
+    // stack without the route it replaces (no back arrow when nothing lies beneath).
+    const std::optional<Route> replaced = m_stack.isEmpty() ? std::nullopt : std::optional<Route>(m_stack.takeLast());
+    push(name, {}, page, {});
+    if (replaced) {
+        delete replaced->page;
+        ControllerRegistry::instance().removeRoute(replaced->id);
+        announce();
+    }
 }
 
 void Navigator::offAndToNamed(const QString &name)

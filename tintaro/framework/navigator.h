@@ -29,8 +29,11 @@ public:
     void toNamed(const QString &name, const QVariantMap &arguments = {});
     // Pushes a screen built on demand, named "/" followed by its type name.
     void to(const QString &typeName, PageBuilder page);
-    // Replaces the current route with a screen built on demand.
+    // Replaces the current route with a screen built on demand; nothing happens when the current
+    // route is of that type already (a second tap on what opened it).
     void off(const QString &typeName, PageBuilder page);
+    // Replaces the current route with a screen built on demand, also one of the same type.
+    void replace(const QString &typeName, PageBuilder page);
     // Closes the top route (a dialog counts as one) and pushes the named route.
     void offAndToNamed(const QString &name);
     // Closes every dialog and route and opens the named route as the only one.
@@ -71,6 +74,7 @@ private:
 
     void push(const QString &name, const QVariantMap &arguments, const PageBuilder &page, const std::function<void()> &binding);
     void pushNamed(const QString &name, const QVariantMap &arguments);
+    void replaceTop(const QString &name, const PageBuilder &page);
     void removeTop();
     void closeTopRouteOrDialog();
     // Every dialog and route, without announcing a change.

@@ -158,7 +158,7 @@ void showInPlaceOfPaintScreen(const std::function<PaintWidget *()> &build)
 {
     const auto show = [build] {
         if (qobject_cast<PaintWidget *>(Navigator::instance().currentPage()))
-            Navigator::instance().off(paintRoute, build);
+            Navigator::instance().replace(paintRoute, build);
         else
             Navigator::instance().to(paintRoute, build);
     };

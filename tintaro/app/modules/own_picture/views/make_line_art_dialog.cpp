@@ -7,7 +7,9 @@
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -102,10 +104,6 @@ MakeLineArtDialog::MakeLineArtDialog(const QImage &picture, QWidget *parent)
     body()->addLayout(detailRow);
     body()->addLayout(buttons);
 
-    // Enter takes the outlines shown, whichever control has the focus.
-    m_use->setDefault(true);
-    m_use->setAutoDefault(true);
-    m_cancel->setAutoDefault(false);
     setFocusProxy(m_detail);
     m_detail->setFocus();
 
@@ -137,6 +135,19 @@ std::optional<QSize> MakeLineArtDialog::sizeFor(const QSize &room) const
     const QSize previewRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(m_view->minimumSize());
     const QSize preview = m_shape.scaled(previewRoom, Qt::KeepAspectRatio).expandedTo(m_view->minimumSize());
     return QSize(std::max(preview.width() + sides, 320), preview.height() + chromeHeight).boundedTo(room);
+}
+
+void MakeLineArtDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button; from the slider, it is the main choice.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        QPushButton *pressed = focused ? focused : m_use;
+        if (pressed->isEnabled())
+            pressed->click();
+        return;
+    }
+    DialogCard::keyPressEvent(event);
 }
 
 void MakeLineArtDialog::showPreview()

@@ -32,6 +32,10 @@ signals:
     // The line art at the chosen detail, once it is made.
     void used(const QImage &lineArt);
 
+protected:
+    // Enter takes the outlines shown, wherever the focus is inside the dialog.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void showPreview();
     void retranslate();

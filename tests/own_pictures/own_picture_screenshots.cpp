@@ -59,7 +59,6 @@ int main(int argc, char **argv)
     MakeLineArtDialog *step = nullptr;
     if (!QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(topDialog())) != nullptr; }, 30000))
         return 1;
-    step->detailSlider()->setValue(40);
     if (!QTest::qWaitFor([step] { return !step->preview()->isBusy(); }, 30000))
         return 1;
     QTest::qWait(50);
@@ -79,6 +78,7 @@ int main(int argc, char **argv)
     fill(paint, 0xFFFFCC80, {0.25, 0.7});
     fill(paint, 0xFFE53935, {0.35, 0.4});
     fill(paint, 0xFF8D6E63, {0.35, 0.7});
+    fill(paint, 0xFF795548, {0.6975, 0.65});
     fill(paint, 0xFF66BB6A, {0.7, 0.38});
     fill(paint, 0xFF9CCC65, {0.1, 0.85});
     QTest::qWait(50);

@@ -3,57 +3,19 @@
 #include "app/modules/own_picture/line_art_making.h"
 #include "app/modules/own_picture/line_art_preview.h"
 #include "app/modules/own_picture/own_picture_file.h"
+#include "own_picture_fixtures.h"
 #include "run_times_reporter.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
 namespace {
 
-// A 4000 x 3000 scene with a camera's grain: gradients, shapes of several colours, noise.
+// A 4000 x 3000 photo of a garden with a camera's grain, as JPEG.
 const QByteArray &photoJpeg()
 {
-    static const QByteArray bytes = [] {
-        QImage scene(4000, 3000, QImage::Format_RGB32);
-        QPainter painter(&scene);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient sky(0, 0, 0, scene.height());
-        sky.setColorAt(0, QColor(110, 160, 225));
-        sky.setColorAt(1, QColor(215, 225, 235));
-        painter.fillRect(scene.rect(), sky);
-        QRandomGenerator random(7);
-        painter.setPen(Qt::NoPen);
-        for (int shape = 0; shape < 40; ++shape) {
-            QRadialGradient shade(random.bounded(4000), random.bounded(3000), 200 + random.bounded(400));
-            shade.setColorAt(0, QColor::fromHsv(random.bounded(360), 160, 230));
-            shade.setColorAt(1, QColor::fromHsv(random.bounded(360), 200, 120));
-            painter.setBrush(shade);
-            const QRectF box(shade.center() - QPointF(300, 200), QSizeF(200 + random.bounded(600), 200 + random.bounded(500)));
-            if (shape % 2)
-                painter.drawEllipse(box);
-            else
-                painter.drawRoundedRect(box, 40, 40);
-        }
-        painter.end();
-        for (int y = 0; y < scene.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(scene.scanLine(y));
-            for (int x = 0; x < scene.width(); ++x) {
-                const int grain = int(random.bounded(13)) - 6;
-                const QRgb pixel = row[x];
-                row[x] = qRgb(std::clamp(qRed(pixel) + grain, 0, 255), std::clamp(qGreen(pixel) + grain, 0, 255),
-                              std::clamp(qBlue(pixel) + grain, 0, 255));
-            }
-        }
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        scene.save(&buffer, "JPEG", 90);
-        return jpeg;
-    }();
+    static const QByteArray bytes = own_pictures::encoded(own_pictures::garden(QSize(4000, 3000)), "JPEG");
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 // is this program again in a role, started as dabwell starts, against the real tintaro-catalog;
 // the home is a temporary folder.
 #include "main_window.h"
+#include "program_database.h"
 #include "program_home.h"
 #include "program_start.h"
 
@@ -31,8 +32,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <iostream>
@@ -65,17 +64,7 @@ void say(const QString &line)
 // The number of entries the journal holds, read past the program through a connection of its own.
 int journalEntries()
 {
-    sqlite3 *db = nullptr;
-    int count = -1;
-    if (sqlite3_open_v2(databaseFile(qEnvironmentVariable("HOME")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM DraftJournal", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
+    return int(ProgramDatabase::queryNumber(databaseFile(qEnvironmentVariable("HOME")), "SELECT count(*) FROM DraftJournal", -1));
 }
 
 bool waitForRoute(const QString &route)

@@ -3,6 +3,7 @@
 // hands over to the running program and ends; programs on other homes run side by side; what a
 // killed program leaves is taken over. The receiving side also runs in this process, to see what
 // each request comes to.
+#include "program_database.h"
 #include "single_instance.h"
 
 #include "app/modules/own_picture/own_picture_file.h"
@@ -26,8 +27,6 @@
 #include <QtEndian>
 
 #include <QPainter>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -73,18 +72,8 @@ public:
     // The picture of the painting under way, as the program journals it; 0 when none is.
     qint64 paintedPicture() const
     {
-        sqlite3 *db = nullptr;
-        qint64 picture = 0;
-        const QByteArray file = QFile::encodeName(QDir(dataDirectory()).filePath(QStringLiteral("databases/draft-image-db")));
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT picture_id FROM DraftSitting WHERE line_art IS NOT NULL", -1, &statement, nullptr) == SQLITE_OK
-                && sqlite3_step(statement) == SQLITE_ROW)
-                picture = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return picture;
+        return ProgramDatabase::queryNumber(QDir(dataDirectory()).filePath(QStringLiteral("databases/draft-image-db")),
+                                        "SELECT picture_id FROM DraftSitting WHERE line_art IS NOT NULL", 0);
     }
 
     QProcessEnvironment environment() const

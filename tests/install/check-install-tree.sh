@@ -26,7 +26,7 @@ test -f "$desktop" || fail "no desktop entry $desktop"
 # The validator exits 0 on hints too; any remark counts.
 remarks=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $remarks"
 test -z "$remarks" || fail "desktop-file-validate: $remarks"
-for key in 'Name\[vi\]' 'Comment\[vi\]' Categories Keywords 'Keywords\[vi\]' "Icon=$id\$" 'Exec=dabwell$'; do
+for key in 'Name\[vi\]' 'Comment\[vi\]' Categories Keywords 'Keywords\[vi\]' "Icon=$id\$" 'Exec=dabwell %F$' 'MimeType=.*image/png;.*image/svg+xml;'; do
     grep -q "^$key" "$desktop" || fail "desktop entry lacks $key"
 done
 

@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev zlib1g-dev libbenchmark-dev
   # own pictures: SVG drawings, WebP pictures, and OpenCV's image processing for making line art
   qt6-svg-dev qt6-image-formats-plugins libopencv-imgproc-dev
+  # replays saved as videos: FFmpeg's libraries (H.264 through libx264, VP9 through libvpx)
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # the content server: HTTP on Boost.Beast and Asio, TLS with OpenSSL
   libboost1.74-dev libssl-dev
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue

@@ -1,5 +1,6 @@
 #include "services/desktop_paths.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 QString DesktopPaths::temporaryDirectory() const
@@ -15,4 +16,9 @@ QString DesktopPaths::applicationSupportDirectory() const
 QString DesktopPaths::cacheDirectory() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+QString DesktopPaths::videosDirectory() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)).filePath(QStringLiteral("Tintaro"));
 }

@@ -11,4 +11,6 @@ public:
     QString temporaryDirectory() const override;
     QString applicationSupportDirectory() const override;
     QString cacheDirectory() const override;
+    // Tintaro in the user's videos folder (~/Videos/Tintaro, or where the desktop puts videos).
+    QString videosDirectory() const override;
 };

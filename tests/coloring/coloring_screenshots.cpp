@@ -4,6 +4,9 @@
 // coloring_screenshots <output folder>
 #include "paint_fixture.h"
 
+#include "app/modules/timelapse/timelapse_player.h"
+#include "app/modules/timelapse/views/replay_dialog.h"
+
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
@@ -187,6 +190,23 @@ int main(int argc, char **argv)
         return 1;
     fixture.frame.shell().resize(480, 860);
     if (!QTest::qWaitFor([] { return topDialog()->height() < 860; }))
+        return 1;
+    Navigator::instance().back();
+    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+        return 1;
+
+    // The replay, paused two thirds of the way through.
+    paint->replayPainting();
+    auto *replay = qobject_cast<ReplayDialog *>(topDialog());
+    if (!replay || !QTest::qWaitFor([replay] { return replay->player()->state() == TimelapsePlayer::State::ready; }))
+        return 1;
+    replay->player()->pause();
+    const int shown = replay->player()->frameCount() * 2 / 3;
+    replay->player()->seek(shown);
+    if (!QTest::qWaitFor([replay, shown] { return replay->player()->position() == shown; }))
+        return 1;
+    QTest::qWait(50);
+    if (!save(fixture.frame.shell(), folder + QStringLiteral("/replay.png")))
         return 1;
     Navigator::instance().back();
     if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))

@@ -38,6 +38,10 @@ inline constexpr char32_t spray = 0xF665;
 inline constexpr char32_t eyedropper = 0xF20A;
 inline constexpr char32_t pencilLock = 0xF3EE;
 inline constexpr char32_t printer = 0xF42A;
+inline constexpr char32_t play = 0xF40A;
+inline constexpr char32_t pause = 0xF3E4;
+inline constexpr char32_t replay = 0xF459;
+inline constexpr char32_t movie = 0xF381;
 inline constexpr char32_t folderImage = 0xF24F;
 
 QFont font(int pixelSize);

@@ -58,6 +58,8 @@ public:
     virtual QString applicationSupportDirectory() const = 0;
     // Where the network picture loader keeps its disk cache.
     virtual QString cacheDirectory() const = 0;
+    // Where videos the user saves go.
+    virtual QString videosDirectory() const = 0;
 };
 
 class PreferenceStore : public QObject

@@ -102,6 +102,18 @@ TranslationTable english()
         {"makeLineArtDescription", "This picture is not a coloring page yet. Choose how much detail its outlines keep."},
         {"makeLineArtDetail", "Detail"},
         {"makeLineArtUse", "Color it"},
+        {"tipReplay", "Replay the coloring"},
+        {"tipReplayUnavailable", "This draft was saved by an earlier version without the steps of its coloring, so it cannot be replayed."},
+        {"replayTitle", "Replay"},
+        {"replayFailed", "This coloring cannot be replayed."},
+        {"tipPlay", "Play (Space)"},
+        {"tipPause", "Pause (Space)"},
+        {"saveVideo", "Save video"},
+        {"videoSaved", "The video is saved: %1"},
+        {"videoCancelled", "The video was not saved."},
+        {"videoFolderFailed", "The video could not be saved: %1 cannot be written."},
+        {"videoDiskFull", "The video could not be saved: the disk is full."},
+        {"videoFailed", "The video could not be saved."},
     };
 }
 
@@ -206,6 +218,18 @@ TranslationTable vietnamese()
         {"makeLineArtDescription", "Ảnh này chưa phải là tranh tô màu. Hãy chọn mức chi tiết của các đường nét."},
         {"makeLineArtDetail", "Chi tiết"},
         {"makeLineArtUse", "Tô màu"},
+        {"tipReplay", "Xem lại quá trình tô màu"},
+        {"tipReplayUnavailable", "Bản nháp này được lưu bởi phiên bản cũ, không có các bước tô màu, nên không thể xem lại."},
+        {"replayTitle", "Xem lại"},
+        {"replayFailed", "Không thể xem lại bức tranh này."},
+        {"tipPlay", "Phát (Space)"},
+        {"tipPause", "Tạm dừng (Space)"},
+        {"saveVideo", "Lưu video"},
+        {"videoSaved", "Đã lưu video: %1"},
+        {"videoCancelled", "Video chưa được lưu."},
+        {"videoFolderFailed", "Không lưu được video: không ghi được vào %1."},
+        {"videoDiskFull", "Không lưu được video: ổ đĩa đã đầy."},
+        {"videoFailed", "Không lưu được video."},
     };
 }
 } // namespace

@@ -89,9 +89,37 @@ QImage CanvasCapture::renderedPicture(const Canvas &canvas)
 {
     if (canvas.contentSize.isEmpty())
         return {};
-    QImage image = blankPicture(canvas, Qt::white);
-    paintCanvas(image, canvas, canvas.background);
+    QImage layer = blankPicture(canvas, Qt::transparent);
+    paintLayer(layer, canvas, canvas.drawables);
+    return renderedOver(canvas, layer);
+}
+
+QImage CanvasCapture::renderedOver(const Canvas &canvas, const QImage &layer)
+{
+    QImage image(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (canvas.background) {
+        painter.save();
+        painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
+        canvas.background->draw(painter, canvas.contentSize);
+        painter.restore();
+    }
+    painter.drawImage(QPointF(0, 0), layer);
+    if (!canvas.lineArt.isNull()) {
+        painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(PictureView::fittedRect(canvas.lineArt.size(), contentRect(canvas)), canvas.lineArt);
+    }
     return image;
+}
+
+void CanvasCapture::paintLayer(QImage &layer, const Canvas &canvas, const scribbo::DrawableList &drawables, qsizetype from)
+{
+    QPainter painter(&layer);
+    painter.scale(layer.width() / canvas.contentSize.width(), layer.height() / canvas.contentSize.height());
+    for (qsizetype index = from; index < drawables.size(); ++index)
+        drawables.rawAt(index)->draw(painter, canvas.contentSize);
 }
 
 QFuture<QByteArray> CanvasCapture::draftPng(const Canvas &canvas)

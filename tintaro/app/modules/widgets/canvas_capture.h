@@ -33,6 +33,13 @@ public:
     static QImage draftPicture(const Canvas &canvas);
     // The finished picture: the painting on its background and the white paper, under the line art.
     static QImage renderedPicture(const Canvas &canvas);
+    // The finished picture of canvas at layer's size, with the painting already painted on layer
+    // (see paintLayer) rather than taken from canvas's drawables: a replay paints its layer step by
+    // step, and its last frame is the finished picture to the pixel.
+    static QImage renderedOver(const Canvas &canvas, const QImage &layer);
+    // Paints drawables from index from on, in content coordinates of canvas, onto layer, a
+    // transparent picture to begin with.
+    static void paintLayer(QImage &layer, const Canvas &canvas, const scribbo::DrawableList &drawables, qsizetype from = 0);
 
     // Starts a capture of canvas; completes with PNG bytes, or empty bytes for a canvas without
     // a size (its screen has not shown it yet).

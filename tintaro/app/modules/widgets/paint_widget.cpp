@@ -4,6 +4,7 @@
 #include "app/helper/image_helper.h"
 #include "app/helper/recent_colors.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/timelapse/views/replay_dialog.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/canvas_area.h"
 #include "app/modules/widgets/color_picker.h"
@@ -417,6 +418,11 @@ void PaintWidget::renderAndDisplayImage()
 {
     auto *dialog = new RenderImageDialog(CanvasCapture::renderedPng(captureCanvas()));
     connect(dialog, &RenderImageDialog::printPressed, this, &PaintWidget::printPicture);
+    // A draft kept only as its picture holds no steps to replay.
+    if (m_origin == PaintOpening::Origin::flattenedDraft)
+        dialog->setReplayUnavailable(QStringLiteral("tipReplayUnavailable"));
+    else
+        connect(dialog, &RenderImageDialog::replayPressed, this, &PaintWidget::replayPainting);
     Navigator::instance().showDialog(dialog);
 }
 
@@ -425,6 +431,14 @@ void PaintWidget::printPicture()
     if (!m_canvas)
         return;
     PicturePrinting::openPreview(this, captureCanvas());
+}
+
+void PaintWidget::replayPainting()
+{
+    if (!m_canvas || m_origin == PaintOpening::Origin::flattenedDraft)
+        return;
+    const QByteArray document = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
+    Navigator::instance().showDialog(new ReplayDialog(document, captureCanvas()));
 }
 
 void PaintWidget::copyPicture()

@@ -90,6 +90,8 @@ public:
     void renderAndDisplayImage();
     // Ctrl+P: the print preview of the colored picture or of its blank lines.
     void printPicture();
+    // The replay of the painting, from the blank page to now, which can be saved as a video.
+    void replayPainting();
     // Ctrl+C: the rendered picture onto the clipboard.
     void copyPicture();
     // The back action of the app bar, Escape or Alt+Left: asks through the leave dialog when there

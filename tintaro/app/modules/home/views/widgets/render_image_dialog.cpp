@@ -105,6 +105,7 @@ void RenderImageDialog::showPicture(const QByteArray &png, const QImage &image)
 
     m_closeRow = new QHBoxLayout;
     m_closeRow->addWidget(printButton());
+    m_closeRow->addWidget(replayButton());
     m_closeRow->addStretch(1);
     m_closeRow->addWidget(_getCloseButton());
     body()->setSpacing(0);
@@ -152,6 +153,22 @@ QWidget *RenderImageDialog::printButton()
                                       [] { return translate(QStringLiteral("tipPrint")); });
     connect(print, &QToolButton::clicked, this, &RenderImageDialog::printPressed);
     return print;
+}
+
+QWidget *RenderImageDialog::replayButton()
+{
+    const QString why = m_replayUnavailable;
+    QToolButton *replay = cornerButton(QStringLiteral("replay"), Icons::replay,
+                                       [why] { return translate(why.isEmpty() ? QStringLiteral("tipReplay") : why); });
+    // Disabled, it still says why in its tooltip.
+    replay->setEnabled(why.isEmpty());
+    connect(replay, &QToolButton::clicked, this, &RenderImageDialog::replayPressed);
+    return replay;
+}
+
+void RenderImageDialog::setReplayUnavailable(const QString &whyKey)
+{
+    m_replayUnavailable = whyKey;
 }
 
 void RenderImageDialog::download()

@@ -37,8 +37,12 @@ public:
     // "IMG_" and the microseconds since 1970-01-01 UTC.
     static QString pictureName();
 
+    // The replay cannot be had for this picture; why is the replay button's tooltip, by key.
+    void setReplayUnavailable(const QString &whyKey);
+
 signals:
     void printPressed();
+    void replayPressed();
 
 private:
     void showWaiting();
@@ -46,6 +50,7 @@ private:
     void showPicture(const QByteArray &png, const QImage &image);
     QWidget *_getCloseButton();
     QWidget *printButton();
+    QWidget *replayButton();
     QToolButton *cornerButton(const QString &name, char32_t glyph, const std::function<QString()> &tip);
     void download();
     void finishDownload(bool succeeded);
@@ -53,6 +58,7 @@ private:
     void setState(State state);
 
     State m_state = State::waiting;
+    QString m_replayUnavailable;
     QByteArray m_bytes;
     QHBoxLayout *m_closeRow = nullptr;
     PictureZoomView *m_picture = nullptr;

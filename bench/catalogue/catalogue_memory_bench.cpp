@@ -135,6 +135,7 @@ public:
     QString temporaryDirectory() const override { return m_directory; }
     QString applicationSupportDirectory() const override { return m_directory; }
     QString cacheDirectory() const override { return m_directory; }
+    QString videosDirectory() const override { return m_directory; }
 
 private:
     QString m_directory;

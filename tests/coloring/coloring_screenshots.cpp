@@ -201,9 +201,9 @@ int main(int argc, char **argv)
     if (!replay || !QTest::qWaitFor([replay] { return replay->player()->state() == TimelapsePlayer::State::ready; }))
         return 1;
     replay->player()->pause();
-    const int shown = replay->player()->frameCount() * 2 / 3;
-    replay->player()->seek(shown);
-    if (!QTest::qWaitFor([replay, shown] { return replay->player()->position() == shown; }))
+    const int replayed = replay->player()->frameCount() * 2 / 3;
+    replay->player()->seek(replayed);
+    if (!QTest::qWaitFor([replay, replayed] { return replay->player()->position() == replayed; }))
         return 1;
     QTest::qWait(50);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/replay.png")))

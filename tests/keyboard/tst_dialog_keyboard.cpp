@@ -93,24 +93,26 @@ void TestDialogKeyboard::theRenderDialogKeepsTheKeyboard()
     // Tab walks the dialog's controls and from the last comes back to the first; Backtab the
     // other way round.
     const QList<QWidget *> stops = frame->focusStops();
-    QCOMPARE(stops.size(), 3);
+    QCOMPARE(stops.size(), 4);
     QCOMPARE(stops.at(0)->objectName(), QStringLiteral("print"));
-    QCOMPARE(stops.at(1)->objectName(), QStringLiteral("close"));
-    QCOMPARE(stops.at(2)->objectName(), QStringLiteral("download"));
+    QCOMPARE(stops.at(1)->objectName(), QStringLiteral("replay"));
+    QCOMPARE(stops.at(2)->objectName(), QStringLiteral("close"));
+    QCOMPARE(stops.at(3)->objectName(), QStringLiteral("download"));
     QList<QWidget *> walked;
-    for (int step = 0; step < 5; ++step) {
+    for (int step = 0; step < 6; ++step) {
         press(window(), Qt::Key_Tab);
         walked.append(focused());
     }
-    QCOMPARE(walked, (QList<QWidget *>{stops[0], stops[1], stops[2], stops[0], stops[1]}));
+    QCOMPARE(walked, (QList<QWidget *>{stops[0], stops[1], stops[2], stops[3], stops[0], stops[1]}));
     QVERIFY(FocusRing::shownOn(stops[1]));
     press(window(), Qt::Key_Backtab);
     QCOMPARE(focused(), stops[0]);
     press(window(), Qt::Key_Backtab);
+    QCOMPARE(focused(), stops[3]);
+    press(window(), Qt::Key_Tab);
+    press(window(), Qt::Key_Tab);
+    press(window(), Qt::Key_Tab);
     QCOMPARE(focused(), stops[2]);
-    press(window(), Qt::Key_Tab);
-    press(window(), Qt::Key_Tab);
-    QCOMPARE(focused(), stops[1]);
     QCOMPARE(dialogs()->top(), frame);
     QCOMPARE(paint->controller().value().drawables().size(), 1);
 

@@ -20,7 +20,7 @@ TimelapseExport::TimelapseExport(QObject *parent)
     connect(&m_watcher, &QFutureWatcher<QString>::progressValueChanged, this,
             [this](int value) { emit progressChanged(value, m_watcher.progressMaximum()); });
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
-        const QFuture<QString> done = m_watcher.future();
+        QFuture<QString> done = m_watcher.future();
         try {
             done.waitForFinished();
             if (done.isCanceled() || done.resultCount() == 0) {

@@ -79,13 +79,17 @@ void TimelapsePlayer::seek(int index)
 
 void TimelapsePlayer::tick()
 {
+    const int last = m_frameCount - 1;
     const int due = m_startFrame + int(m_clock.elapsed() * TimelapseFrames::framesPerSecond / 1000);
-    if (due >= m_frameCount - 1) {
-        request(m_frameCount - 1);
+    if (due < last) {
+        request(due);
+    } else if (m_position == last) {
         pause();
-        return;
+    } else {
+        // Playing ends once the last frame shows.
+        m_timer->stop();
+        request(last);
     }
-    request(due);
 }
 
 void TimelapsePlayer::request(int index)
@@ -113,6 +117,8 @@ void TimelapsePlayer::make()
             m_frame = done.result();
             m_position = index;
             emit frameChanged();
+            if (m_playing && !m_timer->isActive() && m_position == m_frameCount - 1)
+                pause();
         }
         if (m_wanted != m_position)
             make();

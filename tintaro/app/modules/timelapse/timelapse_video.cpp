@@ -203,7 +203,10 @@ QString extension(Format format)
 
 void write(QPromise<QString> &promise, TimelapseFrames &frames, const QString &folder, const QString &baseName, Format format)
 {
-    const QDir directory(folder);
+    // The encoders report their statistics on standard error; only what went wrong is worth it,
+    // and that reaches the user and the log through the errors returned.
+    av_log_set_level(AV_LOG_ERROR);
+    QDir directory(folder);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw VideoError(VideoError::Reason::folder, QStringLiteral("cannot make the folder %1").arg(folder));
     for (const QString &stale : directory.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden))

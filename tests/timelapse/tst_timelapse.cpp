@@ -136,8 +136,12 @@ struct Video
             }
         };
         while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == streamIndex && avcodec_send_packet(context, packet) == 0)
+            if (packet->stream_index == streamIndex) {
+                // A decoder with frames waiting takes no packet until they are taken.
+                while (avcodec_send_packet(context, packet) == AVERROR(EAGAIN))
+                    receive();
                 receive();
+            }
             av_packet_unref(packet);
         }
         avcodec_send_packet(context, nullptr);

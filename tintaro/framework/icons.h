@@ -40,7 +40,7 @@ inline constexpr char32_t pencilLock = 0xF3EE;
 inline constexpr char32_t printer = 0xF42A;
 inline constexpr char32_t play = 0xF40A;
 inline constexpr char32_t pause = 0xF3E4;
-inline constexpr char32_t replay = 0xF459;
+inline constexpr char32_t playCircleOutline = 0xF40D;
 inline constexpr char32_t movie = 0xF381;
 inline constexpr char32_t folderImage = 0xF24F;
 

@@ -20,8 +20,8 @@ class TimelapseFrames
 public:
     static constexpr int framesPerSecond = 30;
     static constexpr int longestSeconds = 20;
-    // The pace of a short painting: a step every quarter of a second.
-    static constexpr int framesPerStep = framesPerSecond / 4;
+    // The pace of a short painting: a step every half second, slow enough to follow.
+    static constexpr int framesPerStep = framesPerSecond / 2;
     static constexpr int holdFrames = framesPerSecond;
     // The painting layer is kept about every this many frames, for going back.
     static constexpr int keptEvery = 120;

@@ -101,6 +101,9 @@ void tune(AVCodecContext *codec, Format format)
     if (format == Format::mp4) {
         av_opt_set(codec->priv_data, "preset", "veryfast", 0);
         av_opt_set(codec->priv_data, "crf", "20", 0);
+        // Without B-frames the container needs no edit list to start at the first frame, which
+        // some players and readers would otherwise skip.
+        codec->max_b_frames = 0;
     } else {
         av_opt_set(codec->priv_data, "deadline", "realtime", 0);
         av_opt_set(codec->priv_data, "cpu-used", "8", 0);
@@ -181,6 +184,10 @@ private:
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return;
             check(received, "encoding");
+            // Every frame lasts one frame: without it the container ends the video where the last
+            // frame starts, and players skip it.
+            if (m_packet.packet->duration <= 0)
+                m_packet.packet->duration = 1;
             av_packet_rescale_ts(m_packet.packet, m_encoder.codec->time_base, m_stream->time_base);
             m_packet.packet->stream_index = m_stream->index;
             check(av_interleaved_write_frame(m_output.format, m_packet.packet), "writing the file");

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -32,6 +35,28 @@ QString clockText(int frames)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 } // namespace
+
+// A scrubber: a click on its groove jumps there, as in video players, rather than stepping a page.
+class Scrubber : public QSlider
+{
+public:
+    explicit Scrubber(QWidget *parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            if (!handle.contains(event->position().toPoint())) {
+                const int span = width() - handle.width();
+                setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), event->position().toPoint().x() - handle.width() / 2, span));
+            }
+        }
+        QSlider::mousePressEvent(event);
+    }
+};
 
 // The frame shown, fitted to the widget in the picture's shape, with a spinner until the first.
 class ReplayFrameView : public QWidget
@@ -86,7 +111,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     , m_close(new QToolButton(this))
     , m_view(new ReplayFrameView(TimelapseFrames::frameSizeFor(canvas, shownSide), this))
     , m_play(new QToolButton(this))
-    , m_scrubber(new QSlider(Qt::Horizontal, this))
+    , m_scrubber(new Scrubber(this))
     , m_time(new QLabel(this))
     , m_format(new QComboBox(this))
     , m_save(new FilledButton(QColor::fromRgba(0xFF4CAF50), this))

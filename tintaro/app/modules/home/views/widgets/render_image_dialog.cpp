@@ -158,7 +158,7 @@ QWidget *RenderImageDialog::printButton()
 QWidget *RenderImageDialog::replayButton()
 {
     const QString why = m_replayUnavailable;
-    QToolButton *replay = cornerButton(QStringLiteral("replay"), Icons::replay,
+    QToolButton *replay = cornerButton(QStringLiteral("replay"), Icons::playCircleOutline,
                                        [why] { return translate(why.isEmpty() ? QStringLiteral("tipReplay") : why); });
     // Disabled, it still says why in its tooltip.
     replay->setEnabled(why.isEmpty());

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr qreal cornerRadius = 16;
 }
@@ -43,4 +45,15 @@ void DialogCard::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+QSize DialogCard::sizeAroundPicture(const QWidget *view, const QSize &shape, const QSize &room, const QSize &largest, int minimumWidth) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    const int chromeHeight = layout()->sizeHint().height() - view->sizeHint().height();
+    const QSize bounded = room.boundedTo(largest);
+    const QSize pictureRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(view->minimumSize());
+    const QSize picture = shape.scaled(pictureRoom, Qt::KeepAspectRatio).expandedTo(view->minimumSize());
+    return QSize(std::max(picture.width() + sides, minimumWidth), picture.height() + chromeHeight).boundedTo(room);
 }

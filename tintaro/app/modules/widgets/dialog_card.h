@@ -18,6 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The size in room of a card whose picture, shown by view in the shape shape, takes what the
+    // rest of the card leaves, within largest: for cards sized to their picture (see DialogSizing).
+    QSize sizeAroundPicture(const QWidget *view, const QSize &shape, const QSize &room, const QSize &largest, int minimumWidth) const;
 
 private:
     QLabel *m_title;

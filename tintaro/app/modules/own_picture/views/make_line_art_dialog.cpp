@@ -128,13 +128,7 @@ std::optional<QSize> MakeLineArtDialog::sizeFor(const QSize &room) const
 {
     // The preview takes what the texts, the slider and the buttons leave, in the picture's shape,
     // up to a size that still shows the whole dialog at a glance.
-    const QMargins margins = layout()->contentsMargins();
-    const int sides = margins.left() + margins.right();
-    const int chromeHeight = layout()->sizeHint().height() - m_view->sizeHint().height();
-    const QSize bounded = room.boundedTo(QSize(960, 960));
-    const QSize previewRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(m_view->minimumSize());
-    const QSize preview = m_shape.scaled(previewRoom, Qt::KeepAspectRatio).expandedTo(m_view->minimumSize());
-    return QSize(std::max(preview.width() + sides, 320), preview.height() + chromeHeight).boundedTo(room);
+    return sizeAroundPicture(m_view, m_shape, room, QSize(960, 960), 320);
 }
 
 void MakeLineArtDialog::keyPressEvent(QKeyEvent *event)

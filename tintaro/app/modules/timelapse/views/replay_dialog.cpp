@@ -196,13 +196,7 @@ QSize ReplayDialog::sizeHint() const
 std::optional<QSize> ReplayDialog::sizeFor(const QSize &room) const
 {
     // The frame takes what the controls leave, in the picture's shape.
-    const QMargins margins = layout()->contentsMargins();
-    const int sides = margins.left() + margins.right();
-    const int chromeHeight = layout()->sizeHint().height() - m_view->sizeHint().height();
-    const QSize bounded = room.boundedTo(QSize(1200, 1200));
-    const QSize frameRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(m_view->minimumSize());
-    const QSize frame = TimelapseFrames::frameSizeFor(m_canvas, shownSide).scaled(frameRoom, Qt::KeepAspectRatio).expandedTo(m_view->minimumSize());
-    return QSize(std::max(frame.width() + sides, 340), frame.height() + chromeHeight).boundedTo(room);
+    return sizeAroundPicture(m_view, TimelapseFrames::frameSizeFor(m_canvas, shownSide), room, QSize(1200, 1200), 340);
 }
 
 void ReplayDialog::keyPressEvent(QKeyEvent *event)

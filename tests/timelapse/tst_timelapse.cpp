@@ -434,7 +434,9 @@ void TestTimelapse::theRenderDialogReplaysAndSavesTheVideo()
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 24);
     scribbo::setFreeStyleColor(paint->controller(), red);
     drawContentStroke(paint, {{60, 100}, {420, 100}});
-    drawContentStroke(paint, {{60, 400}, {420, 400}});
+    // Enough steps for a video that takes a while to write.
+    for (int stroke = 0; stroke < 10; ++stroke)
+        drawContentStroke(paint, {{60, 200.0 + stroke * 20}, {420, 200.0 + stroke * 20}});
     paint->renderAndDisplayImage();
     QVERIFY(QTest::qWaitFor([] {
         auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
@@ -470,9 +472,14 @@ void TestTimelapse::theRenderDialogReplaysAndSavesTheVideo()
     QVERIFY(saved.first().endsWith(QLatin1String(".mp4")));
     QVERIFY(notices.messages().contains(QStringLiteral("The video is saved: ") + QDir(folder).filePath(saved.first())));
 
-    // Escape stops the replay.
+    // Escape stops the replay, and a video still being saved with it: no file is left, and the
+    // user is told.
+    click(button<QPushButton>(replay, QStringLiteral("saveVideo")));
+    QVERIFY(replay->videoExport()->isRunning());
     QTest::keyClick(replay, Qt::Key_Escape);
     QTRY_VERIFY(!qobject_cast<ReplayDialog *>(topDialog()));
+    QVERIFY(notices.waitFor(QStringLiteral("The video was not saved.")));
+    QCOMPARE(filesIn(folder), saved);
 }
 
 void TestTimelapse::aDraftWithoutStepsOffersNoReplay()

@@ -188,6 +188,12 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     retranslate();
 }
 
+ReplayDialog::~ReplayDialog()
+{
+    if (m_export->isRunning())
+        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("videoCancelled")));
+}
+
 QSize ReplayDialog::sizeHint() const
 {
     return QSize(480, 640);

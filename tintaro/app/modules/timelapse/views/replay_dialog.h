@@ -24,6 +24,8 @@ class ReplayDialog : public DialogCard, public DialogSizing
 public:
     // document is the painting's, canvas its paper and line art.
     ReplayDialog(const QByteArray &document, const CanvasCapture::Canvas &canvas, QWidget *parent = nullptr);
+    // Closed while a video is being saved: the export stops, and the user is told.
+    ~ReplayDialog() override;
 
     TimelapsePlayer *player() const { return m_player; }
     TimelapseExport *videoExport() const { return m_export; }

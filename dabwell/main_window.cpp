@@ -12,9 +12,12 @@
 #include "services/desktop_url_opener.h"
 #include "services/gallery/picture_folder_gallery.h"
 #include "services/sqlite/host_sqlite_service.h"
+#include "window_placement.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -36,8 +39,13 @@ MainWindow::MainWindow(QWidget *parent)
     // by which time the services below are registered.
     App::main(*m_shell);
     setCentralWidget(m_shell);
-    resize(defaultSize);
+    if (!WindowPlacement::restore(*this))
+        resize(defaultSize);
     registerServices();
+
+    // The close goes through the screen on top, which may ask about unsaved work first.
+    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, &MainWindow::toggleFullScreen);
 
     connect(&Translations::instance(), &Translations::localeChanged, this, &MainWindow::retitle);
     retitle();
@@ -53,6 +61,18 @@ void MainWindow::registerServices()
     registry.registerService(ServiceNames::sqlite, std::make_shared<HostSqliteService>());
     registry.registerService(ServiceNames::urlOpener, std::make_shared<DesktopUrlOpener>());
     registry.registerService(ServiceNames::gallery, std::make_shared<PictureFolderGallery>());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Reached only once nothing keeps the window open any more.
+    WindowPlacement::save(*this);
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::toggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void MainWindow::retitle()

@@ -1,17 +1,26 @@
 #include "main_window.h"
+#include "window_placement.h"
 
 #include "app/helper/shared_preference.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/widgets/paint_widget.h"
 #include "framework/app_icon.h"
+#include "framework/app_shell.h"
+#include "framework/dialog_layer.h"
 #include "framework/controller_registry.h"
 #include "framework/locale.h"
 #include "framework/navigator.h"
+#include "framework/picture_view.h"
+
+#include <scribbo.h>
 #include "platform/service_registry.h"
 #include "platform/sqlite.h"
 #include "services/desktop_preferences.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
@@ -50,9 +59,24 @@ private slots:
         Locale::setDeviceOverride({QStringLiteral("en"), {}, QStringLiteral("US")});
     }
 
+    // What ending a run leaves: no screens, controllers or services, as at the next start.
+    static void endRun()
+    {
+        Navigator::instance().reset();
+        ControllerRegistry::instance().clear();
+        ServiceRegistry::instance().clear();
+    }
+
+    static bool shown(QWidget &window)
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([] { return Navigator::instance().currentRoute() == QLatin1String("/home"); });
+    }
+
     void init()
     {
         QFile::remove(DesktopPreferences::defaultFilePath());
+        QFile::remove(WindowPlacement::defaultFilePath());
         SharedPreference::reset();
     }
 
@@ -127,6 +151,79 @@ private slots:
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         // The same drawing as the about box shows.
         QCOMPARE(icon.pixmap(QSize(64, 64)).toImage(), AppIcon::icon().pixmap(QSize(64, 64)).toImage());
+    }
+
+    // Size and position, and maximised, come back at the next start; a window bigger than the
+    // screen is now, or off it, is brought within it.
+    void theWindowComesBackWhereItWas()
+    {
+        const QRect placed(40, 50, 560, 500);
+        {
+            MainWindow first;
+            QVERIFY(shown(first));
+            first.setGeometry(placed);
+            QTRY_COMPARE(first.geometry(), placed);
+            first.close();
+        }
+        endRun();
+        {
+            MainWindow second;
+            QVERIFY(shown(second));
+            QCOMPARE(second.geometry(), placed);
+            second.showMaximized();
+            QTRY_VERIFY(second.isMaximized());
+            second.close();
+        }
+        endRun();
+        {
+            MainWindow third;
+            QVERIFY(shown(third));
+            QVERIFY(third.isMaximized());
+            third.showNormal();
+            QTRY_VERIFY(!third.isMaximized());
+            const QRect screen = third.screen()->availableGeometry();
+            third.setGeometry(QRect(screen.right() + 400, screen.bottom() + 300, screen.width() * 2, screen.height() * 2));
+            third.close();
+        }
+        endRun();
+        MainWindow fourth;
+        QVERIFY(shown(fourth));
+        QVERIFY2(fourth.screen()->availableGeometry().contains(fourth.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(fourth.x()).arg(fourth.y()).arg(fourth.width()).arg(fourth.height())));
+    }
+
+    // Ctrl+Q closes the window as its close button does: at once on the home screen, and after
+    // asking when a painting has unsaved strokes. F11 turns full screen on and off.
+    void ctrlQClosesAndF11TurnsFullScreen()
+    {
+        MainWindow window;
+        QVERIFY(shown(window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_VERIFY(window.isFullScreen());
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_VERIFY(!window.isFullScreen());
+
+        QImage lineArt(400, 500, QImage::Format_ARGB32_Premultiplied);
+        lineArt.fill(Qt::transparent);
+        Navigator::instance().to(QStringLiteral("PaintWidget"), [lineArt] { return new PaintWidget(PictureView::fromImage(lineArt), 7); });
+        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/PaintWidget"));
+        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        QTRY_VERIFY(paint->canvas());
+        paint->controller().addDrawables({std::make_shared<scribbo::FreeStyleDrawable>(
+                scribbo::PointList({QPointF(10, 10), QPointF(200, 200)}), 0xFFF44336, 8.0)});
+        QVERIFY(paint->hasUnsavedWork());
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(window.shell()->dialogLayer()->top() && qobject_cast<LeaveDialog *>(window.shell()->dialogLayer()->top()->content()));
+        QVERIFY(window.isVisible());
+        Navigator::instance().back();
+        QTRY_VERIFY(!window.shell()->dialogLayer()->isOpen());
+
+        Navigator::instance().offAllNamed(QStringLiteral("/home"));
+        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void closingTheLastWindowEndsTheProgram()

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where the window was when it last closed (size, position, maximised or full screen), kept in the
+// user's configuration from one run to the next and brought back within the screens there are now:
+// a window that would no longer fit (a smaller screen, one unplugged) is made to.
+namespace WindowPlacement {
+// window.ini beside the preferences.
+QString defaultFilePath();
+// False, and nothing changed, when nothing usable is stored.
+bool restore(QWidget &window, const QString &file = defaultFilePath());
+void save(const QWidget &window, const QString &file = defaultFilePath());
+} // namespace WindowPlacement

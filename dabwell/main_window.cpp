@@ -44,7 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     registerServices();
 
     // The close goes through the screen on top, which may ask about unsaved work first.
-    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, &MainWindow::toggleFullScreen);
 
     connect(&Translations::instance(), &Translations::localeChanged, this, &MainWindow::retitle);
@@ -68,6 +68,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Reached only once nothing keeps the window open any more.
     WindowPlacement::save(*this);
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!std::exchange(m_fitted, true))
+        WindowPlacement::fitToScreen(*this);
 }
 
 void MainWindow::toggleFullScreen()

@@ -21,10 +21,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Shown for the first time, with its frame known: fitted to the screen once more.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void retitle();
     void toggleFullScreen();
 
     AppShell *m_shell;
+    bool m_fitted = false;
 };

@@ -13,4 +13,7 @@ QString defaultFilePath();
 // False, and nothing changed, when nothing usable is stored.
 bool restore(QWidget &window, const QString &file = defaultFilePath());
 void save(const QWidget &window, const QString &file = defaultFilePath());
+// Moves and shrinks a window that is not maximised or full screen into the available area of the
+// screen it is mostly on, or of the primary screen when it is on none.
+void fitToScreen(QWidget &window);
 } // namespace WindowPlacement

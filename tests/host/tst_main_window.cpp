@@ -34,6 +34,20 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private:
+    // What ending a run leaves: no screens, controllers or services, as at the next start.
+    static void endRun()
+    {
+        Navigator::instance().reset();
+        ControllerRegistry::instance().clear();
+        ServiceRegistry::instance().clear();
+    }
+
+    static bool shown(QWidget &window)
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([] { return Navigator::instance().currentRoute() == QLatin1String("/home"); });
+    }
+
     static void storeLanguage(const QString &language)
     {
         QDir().mkpath(QFileInfo(DesktopPreferences::defaultFilePath()).absolutePath());
@@ -59,20 +73,6 @@ private slots:
         Locale::setDeviceOverride({QStringLiteral("en"), {}, QStringLiteral("US")});
     }
 
-    // What ending a run leaves: no screens, controllers or services, as at the next start.
-    static void endRun()
-    {
-        Navigator::instance().reset();
-        ControllerRegistry::instance().clear();
-        ServiceRegistry::instance().clear();
-    }
-
-    static bool shown(QWidget &window)
-    {
-        window.show();
-        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([] { return Navigator::instance().currentRoute() == QLatin1String("/home"); });
-    }
-
     void init()
     {
         QFile::remove(DesktopPreferences::defaultFilePath());
@@ -91,7 +91,10 @@ private slots:
     {
         MainWindow window;
         window.show();
-        QCOMPARE(window.size(), QSize(480, 860));
+        // A phone's portrait, as far as the screen holds it with the window's frame.
+        const QSize frame = window.frameGeometry().size() - window.size();
+        QCOMPARE(window.size(), QSize(480, 860).boundedTo(window.screen()->availableGeometry().size() - frame));
+        QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
         QCOMPARE(window.windowTitle(), QStringLiteral("Tintaro"));
         QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
         auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
@@ -189,7 +192,8 @@ private slots:
         MainWindow fourth;
         QVERIFY(shown(fourth));
         QVERIFY2(fourth.screen()->availableGeometry().contains(fourth.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(fourth.x()).arg(fourth.y()).arg(fourth.width()).arg(fourth.height())));
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(fourth.x()).arg(fourth.y()).arg(fourth.width()).arg(fourth.height())
+                                    .arg(fourth.screen()->availableGeometry().width()).arg(fourth.screen()->availableGeometry().height())));
     }
 
     // Ctrl+Q closes the window as its close button does: at once on the home screen, and after

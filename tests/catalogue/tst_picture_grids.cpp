@@ -69,6 +69,8 @@ private slots:
     void tappingAPicture();
     void searchPage_data();
     void searchPage();
+    void gridsShowMoreColumnsOnWiderWindows_data();
+    void gridsShowMoreColumnsOnWiderWindows();
     void newSearchDropsCellsWhosePreviewsStillLoad();
 
 private:
@@ -404,6 +406,57 @@ void TestPictureGrids::searchPage()
     QCOMPARE(grid->count(), 5);
     QCOMPARE(qobject_cast<ImageItemWidget *>(grid->cell(0))->image().id(), 6);
     QCOMPARE(grid->cell(columns)->geometry().top() > grid->cell(0)->geometry().bottom(), true);
+}
+
+void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("newest");
+    QTest::addColumn<int>("search");
+    QTest::newRow("phone") << 390 << 4 << 2;
+    QTest::newRow("the first window") << 480 << 4 << 2;
+    QTest::newRow("tablet") << 700 << 4 << 3;
+    QTest::newRow("desktop") << 1400 << 6 << 6;
+    QTest::newRow("full HD") << 1920 << 8 << 8;
+}
+
+// The phone's layout where the window is narrow, cells of 180 to 260 pixels where it is wide; the
+// grid and its placeholder follow the window as it is resized.
+void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows()
+{
+    QFETCH(int, width);
+    QFETCH(int, newest);
+    QFETCH(int, search);
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 30; ++id)
+        ids.append(id);
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(std::nullopt, ids, QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images/search?page=1&q=c"), {200, CatalogueJson::page(std::nullopt, ids, QStringLiteral("coloring_images"), origin())});
+    // Another size first: what counts is where the window is resized to.
+    m_fixture->frame.shell().resize(width == 1400 ? 480 : 1400, 900);
+    NewestImageView *view = openNewestTab();
+    QVERIFY(view);
+    LazyGrid *grid = view->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && grid->count() == 30, networkTimeoutMs);
+    m_fixture->frame.shell().resize(width, 900);
+    QTRY_COMPARE(grid->columns(), newest);
+    QTRY_COMPARE(grid->cell(newest - 1)->geometry().top(), grid->cell(0)->geometry().top());
+    QVERIFY(grid->cell(newest)->geometry().top() > grid->cell(0)->geometry().bottom());
+    if (newest > 4) {
+        QVERIFY2(grid->cell(0)->width() >= 180 && grid->cell(0)->width() <= 260, qPrintable(QString::number(grid->cell(0)->width())));
+    }
+    // The placeholder stands for the grid: the same columns.
+    QCOMPARE(view->body()->placeholder()->columns(), newest);
+
+    Navigator::instance().toNamed(QStringLiteral("/search"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
+    auto *searchView = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    QTRY_VERIFY(searchView->field()->hasFocus());
+    QTest::keyClicks(searchView->field(), QStringLiteral("c"));
+    LazyGrid *found = searchView->body()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(found->isVisible() && found->count() == 30, networkTimeoutMs);
+    QCOMPARE(found->columns(), search);
+    QTRY_COMPARE(found->cell(search - 1)->geometry().top(), found->cell(0)->geometry().top());
 }
 
 void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()

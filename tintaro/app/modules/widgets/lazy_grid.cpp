@@ -31,7 +31,12 @@ LazyGrid::LazyGrid(CellBuilder builder, QWidget *parent)
 
 void LazyGrid::setColumns(int columns)
 {
-    m_columns = std::max(1, columns);
+    setColumns(GridColumns::fixed(columns));
+}
+
+void LazyGrid::setColumns(GridColumns::Fewest fewest)
+{
+    m_fewestColumns = std::move(fewest);
     updateScrollRange();
     placeCells();
 }
@@ -78,8 +83,8 @@ void LazyGrid::setSpareCells(qsizetype count)
 QRect LazyGrid::cellRect(qsizetype index) const
 {
     const QSize size = cellSize();
-    const int row = int(index / m_columns);
-    const int column = int(index % m_columns);
+    const int row = int(index / columns());
+    const int column = int(index % columns());
     return {spacing + column * (size.width() + spacing), spacing + row * (size.height() + spacing) - verticalScrollBar()->value(),
             size.width(), size.height()};
 }
@@ -157,7 +162,7 @@ void LazyGrid::keyPressEvent(QKeyEvent *event)
         return QAbstractScrollArea::keyPressEvent(event);
     const qsizetype last = m_cells.size() - 1;
     const qsizetype current = std::clamp<qsizetype>(m_current, 0, last);
-    const qsizetype pageCells = qsizetype(std::max(1, viewport()->height() / (cellSize().height() + spacing))) * m_columns;
+    const qsizetype pageCells = qsizetype(std::max(1, viewport()->height() / (cellSize().height() + spacing))) * columns();
     qsizetype to;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -167,11 +172,11 @@ void LazyGrid::keyPressEvent(QKeyEvent *event)
         to = current + 1;
         break;
     case Qt::Key_Up:
-        to = current - m_columns;
+        to = current - columns();
         break;
     case Qt::Key_Down:
         // From the row above the last, down lands on the last cell even when its column is empty.
-        to = current / m_columns == last / m_columns ? current : std::min(current + m_columns, last);
+        to = current / columns() == last / columns() ? current : std::min(current + columns(), last);
         break;
     case Qt::Key_PageUp:
         to = current - pageCells;
@@ -197,7 +202,7 @@ void LazyGrid::keyPressEvent(QKeyEvent *event)
         to = event->key() == Qt::Key_Up ? current : 0;
     setCurrentIndex(to);
     // On the last row the grid shows its footer too, where the next page's spinner turns.
-    if (m_current / m_columns == last / m_columns)
+    if (m_current / columns() == last / columns())
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     FocusRing::keyboardMoved(this);
 }
@@ -222,13 +227,18 @@ void LazyGrid::scrollContentsBy(int, int)
 
 QSize LazyGrid::cellSize() const
 {
-    const int width = std::max(1, (viewport()->width() - (m_columns + 1) * spacing) / m_columns);
+    const int width = std::max(1, (viewport()->width() - (columns() + 1) * spacing) / columns());
     return {width, int(width / widthToHeight)};
+}
+
+int LazyGrid::columns() const
+{
+    return GridColumns::forWidth(viewport()->width(), m_fewestColumns());
 }
 
 int LazyGrid::rowCount() const
 {
-    return int((m_cells.size() + m_columns - 1) / m_columns);
+    return int((m_cells.size() + columns() - 1) / columns());
 }
 
 int LazyGrid::contentHeight() const
@@ -254,8 +264,8 @@ void LazyGrid::placeCells()
     const int hiddenAbove = top - spacing - cellHeight;
     const int firstRow = hiddenAbove < 0 ? 0 : hiddenAbove / rowHeight + 1;
     const int lastRow = std::min(rowCount() - 1, (top + viewport()->height() - 1 - spacing) / rowHeight);
-    const qsizetype first = qsizetype(firstRow) * m_columns;
-    const qsizetype last = std::min(m_cells.size(), qsizetype(lastRow + 1) * m_columns);
+    const qsizetype first = qsizetype(firstRow) * columns();
+    const qsizetype last = std::min(m_cells.size(), qsizetype(lastRow + 1) * columns());
 
     // Only the cells shown last time can need hiding. Those farthest from the new view become
     // spares first, so they are the first to go.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/modules/widgets/grid_columns.h"
+
 #include <QAbstractScrollArea>
 #include <QList>
 
@@ -27,8 +29,11 @@ public:
 
     explicit LazyGrid(CellBuilder builder, QWidget *parent = nullptr);
 
+    // The columns at phone width; a wider grid shows more (see GridColumns), as many as fit
+    // whenever its width changes.
     void setColumns(int columns);
-    int columns() const { return m_columns; }
+    void setColumns(GridColumns::Fewest fewest);
+    int columns() const;
     // Grows to count cells, keeping those built.
     void setCount(qsizetype count);
     // Drops every built cell and starts again with count cells.
@@ -80,7 +85,7 @@ private:
     QList<QWidget *> m_cells;
     QWidget *m_footer = nullptr;
     bool m_footerVisible = false;
-    int m_columns = 4;
+    GridColumns::Fewest m_fewestColumns = [] { return 4; };
     // The index range of the cells on screen, last exclusive.
     qsizetype m_shownFirst = 0;
     qsizetype m_shownLast = 0;

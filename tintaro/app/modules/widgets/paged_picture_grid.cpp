@@ -12,12 +12,12 @@
 #include <QShortcut>
 #include <QStackedLayout>
 
-PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent)
-    : PagedPictureGrid(controller, columns, [](const ColoringImage &entry) { return new ImageItemWidget(entry); }, parent)
+PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, QWidget *parent)
+    : PagedPictureGrid(controller, std::move(columns), [](const ColoringImage &entry) { return new ImageItemWidget(entry); }, parent)
 {
 }
 
-PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns, Cell cell, QWidget *parent)
+PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, Cell cell, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_stack(new QStackedLayout(this))
@@ -27,6 +27,7 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, int columns,
     , m_moreSpinner(new Spinner(24))
 {
     m_grid->setColumns(columns);
+    m_placeholder->setColumns(columns);
     auto *footer = new QWidget;
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->addWidget(m_moreSpinner, 0, Qt::AlignCenter);

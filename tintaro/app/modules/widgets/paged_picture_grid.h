@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/modules/widgets/grid_columns.h"
+
 #include "app/data/models/coloring_model.h"
 
 #include <QWidget>
@@ -24,8 +26,8 @@ class PagedPictureGrid : public QWidget
 public:
     using Cell = std::function<QWidget *(const ColoringImage &entry)>;
 
-    PagedPictureGrid(PagedListController &controller, int columns, QWidget *parent = nullptr);
-    PagedPictureGrid(PagedListController &controller, int columns, Cell cell, QWidget *parent = nullptr);
+    PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, QWidget *parent = nullptr);
+    PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, Cell cell, QWidget *parent = nullptr);
 
     LazyGrid *grid() const { return m_grid; }
     ShimmerLoadWidget *placeholder() const { return m_placeholder; }

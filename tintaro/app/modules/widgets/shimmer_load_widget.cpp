@@ -1,6 +1,5 @@
 #include "app/modules/widgets/shimmer_load_widget.h"
 
-#include "app/helper/device_helper.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,9 +24,15 @@ ShimmerLoadWidget::ShimmerLoadWidget(QWidget *parent)
     connect(m_sweep, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+void ShimmerLoadWidget::setColumns(GridColumns::Fewest fewest)
+{
+    m_fewestColumns = std::move(fewest);
+    update();
+}
+
 int ShimmerLoadWidget::columns() const
 {
-    return DeviceHelper::isMobile() ? 2 : 3;
+    return GridColumns::forWidth(width(), m_fewestColumns());
 }
 
 void ShimmerLoadWidget::paintEvent(QPaintEvent *)

@@ -9,7 +9,7 @@
 
 BookDetailView::BookDetailView(QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<BookDetailController>(), 4))
+    , m_body(new PagedPictureGrid(findController<BookDetailController>(), GridColumns::fixed(4)))
     , m_frame(new BookPageFrame(m_body, this))
 {
     auto *layout = new QVBoxLayout(this);

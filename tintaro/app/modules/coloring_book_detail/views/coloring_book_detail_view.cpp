@@ -10,7 +10,7 @@
 
 ColoringBookDetailView::ColoringBookDetailView(QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<ColoringBookDetailController>(), 4,
+    , m_body(new PagedPictureGrid(findController<ColoringBookDetailController>(), GridColumns::fixed(4),
                                   [](const ColoringImage &entry) { return new BookCard(entry, QStringLiteral("/book-detail")); }))
     , m_frame(new BookPageFrame(m_body, this))
 {

@@ -19,6 +19,8 @@ DraftImageView::DraftImageView(QWidget *parent)
     , m_grid(new DraftGrid)
     , m_pull(new PullToRefresh(m_grid, this))
 {
+    // The placeholder stands for the drafts grid, and has its columns.
+    m_shimmer->setColumns(GridColumns::fixed(DraftGrid::columns));
     m_pages->addWidget(m_shimmer);
     m_pages->addWidget(m_pull);
 

@@ -8,7 +8,7 @@
 
 NewestImageView::NewestImageView(QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<NewestImageController>(), 4, this))
+    , m_body(new PagedPictureGrid(findController<NewestImageController>(), GridColumns::fixed(4), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

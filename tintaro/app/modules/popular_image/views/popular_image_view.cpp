@@ -8,7 +8,7 @@
 
 PopularImageView::PopularImageView(QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<PopularImageController>(), 4, this))
+    , m_body(new PagedPictureGrid(findController<PopularImageController>(), GridColumns::fixed(4), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,5 @@
 #include "app/modules/search/views/search_view.h"
 
-#include "app/helper/device_helper.h"
 #include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/paged_picture_grid.h"
@@ -14,7 +13,7 @@ SearchView::SearchView(QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
     , m_field(new QLineEdit(this))
-    , m_body(new PagedPictureGrid(findController<SearchController>(), DeviceHelper::isMobile() ? 2 : 3, this))
+    , m_body(new PagedPictureGrid(findController<SearchController>(), GridColumns::phoneOrTablet, this))
 {
     SearchController &controller = findController<SearchController>();
     m_bar->addBackButton();

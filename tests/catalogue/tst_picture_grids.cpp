@@ -445,6 +445,9 @@ void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows()
     if (newest > 4) {
         QVERIFY2(grid->cell(0)->width() >= 180 && grid->cell(0)->width() <= 260, qPrintable(QString::number(grid->cell(0)->width())));
     }
+    auto *card = qobject_cast<ImageItemWidget *>(grid->cell(0));
+    QVERIFY(card && !card->toolTip().isEmpty());
+    QCOMPARE(card->toolTip(), card->image().name());
     // The placeholder stands for the grid: the same columns.
     QCOMPARE(view->body()->placeholder()->columns(), newest);
 

@@ -14,6 +14,9 @@ ImageItemWidget::ImageItemWidget(const ColoringImage &image, QWidget *parent)
     , m_image(image)
     , m_preview(PictureView::fromNetwork(QUrl(image.imageUrl()), 24, this))
 {
+    // The card shows only the picture; its name is there for the pointer and screen readers.
+    setToolTip(image.name());
+    setAccessibleName(image.name());
 }
 
 void ImageItemWidget::resizeEvent(QResizeEvent *)

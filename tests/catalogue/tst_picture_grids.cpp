@@ -430,16 +430,20 @@ void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows()
     QList<qint64> ids;
     for (qint64 id = 1; id <= 30; ++id)
         ids.append(id);
-    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(std::nullopt, ids, QStringLiteral("coloring_images"), origin())});
-    server().setAnswer(QStringLiteral("/api/v1/coloring_images/search?page=1&q=c"), {200, CatalogueJson::page(std::nullopt, ids, QStringLiteral("coloring_images"), origin())});
-    // Another size first: what counts is where the window is resized to.
-    m_fixture->frame.shell().resize(width == 1400 ? 480 : 1400, 900);
+    const QString firstPage = QStringLiteral("/api/v1/coloring_images?page=1");
+    server().setAnswer(firstPage, {200, CatalogueJson::page(1, ids, QStringLiteral("coloring_images"), origin()), true});
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images/search?page=1&q=c"), {200, CatalogueJson::page(1, ids, QStringLiteral("coloring_images"), origin())});
+    m_fixture->frame.shell().resize(width, 900);
     NewestImageView *view = openNewestTab();
     QVERIFY(view);
+    // The placeholder stands for the grid: the same columns.
+    QTRY_VERIFY(view->body()->placeholder()->isVisible());
+    QTRY_COMPARE(view->body()->placeholder()->columns(), newest);
+    // Released once it has come: a release is not asked twice.
+    QVERIFY(QTest::qWaitFor([this, &firstPage] { return server().release(firstPage); }, networkTimeoutMs));
     LazyGrid *grid = view->body()->grid();
     QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && grid->count() == 30, networkTimeoutMs);
-    m_fixture->frame.shell().resize(width, 900);
-    QTRY_COMPARE(grid->columns(), newest);
+    QCOMPARE(grid->columns(), newest);
     QTRY_COMPARE(grid->cell(newest - 1)->geometry().top(), grid->cell(0)->geometry().top());
     QVERIFY(grid->cell(newest)->geometry().top() > grid->cell(0)->geometry().bottom());
     if (newest > 4) {
@@ -448,8 +452,12 @@ void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows()
     auto *card = qobject_cast<ImageItemWidget *>(grid->cell(0));
     QVERIFY(card && !card->toolTip().isEmpty());
     QCOMPARE(card->toolTip(), card->image().name());
-    // The placeholder stands for the grid: the same columns.
-    QCOMPARE(view->body()->placeholder()->columns(), newest);
+    // Resized, the grid lays itself out again.
+    const int other = width == 1920 ? 480 : 1920;
+    m_fixture->frame.shell().resize(other, 900);
+    QTRY_COMPARE(grid->columns(), other == 1920 ? 8 : 4);
+    m_fixture->frame.shell().resize(width, 900);
+    QTRY_COMPARE(grid->columns(), newest);
 
     Navigator::instance().toNamed(QStringLiteral("/search"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));

@@ -26,16 +26,21 @@ QRectF contentRect(const CanvasCapture::Canvas &canvas)
     return {QPointF(0, 0), canvas.contentSize};
 }
 
-// Paints the canvas onto image, which has the capture's pixel size.
-void paintCanvas(QImage &image, const CanvasCapture::Canvas &canvas, const scribbo::BackgroundDrawablePtr &background)
+// Has painter, on image, paint in the canvas's content coordinates.
+void scaleToContent(QPainter &painter, const QImage &image, const CanvasCapture::Canvas &canvas)
 {
-    QPainter painter(&image);
     painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
-    scribbo::Painter(background, canvas.drawables).paint(painter, canvas.contentSize);
-    if (!canvas.lineArt.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(PictureView::fittedRect(canvas.lineArt.size(), contentRect(canvas)), canvas.lineArt);
-    }
+}
+
+// Lays the canvas's line art over image, which has the capture's pixel size.
+void paintLineArt(QImage &image, const CanvasCapture::Canvas &canvas)
+{
+    if (canvas.lineArt.isNull())
+        return;
+    QPainter painter(&image);
+    scaleToContent(painter, image, canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(PictureView::fittedRect(canvas.lineArt.size(), contentRect(canvas)), canvas.lineArt);
 }
 
 QImage blankPicture(const CanvasCapture::Canvas &canvas, const QColor &fill)
@@ -81,7 +86,8 @@ QImage CanvasCapture::draftPicture(const Canvas &canvas)
     if (canvas.contentSize.isEmpty())
         return {};
     QImage image = blankPicture(canvas, Qt::transparent);
-    paintCanvas(image, canvas, nullptr);
+    paintLayer(image, canvas, canvas.drawables);
+    paintLineArt(image, canvas);
     return image;
 }
 
@@ -98,26 +104,24 @@ QImage CanvasCapture::renderedOver(const Canvas &canvas, const QImage &layer)
 {
     QImage image(layer.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    if (canvas.background) {
-        painter.save();
-        painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
-        canvas.background->draw(painter, canvas.contentSize);
-        painter.restore();
+    {
+        QPainter painter(&image);
+        if (canvas.background) {
+            painter.save();
+            scaleToContent(painter, image, canvas);
+            canvas.background->draw(painter, canvas.contentSize);
+            painter.restore();
+        }
+        painter.drawImage(QPointF(0, 0), layer);
     }
-    painter.drawImage(QPointF(0, 0), layer);
-    if (!canvas.lineArt.isNull()) {
-        painter.scale(image.width() / canvas.contentSize.width(), image.height() / canvas.contentSize.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(PictureView::fittedRect(canvas.lineArt.size(), contentRect(canvas)), canvas.lineArt);
-    }
+    paintLineArt(image, canvas);
     return image;
 }
 
 void CanvasCapture::paintLayer(QImage &layer, const Canvas &canvas, const scribbo::DrawableList &drawables, qsizetype from)
 {
     QPainter painter(&layer);
-    painter.scale(layer.width() / canvas.contentSize.width(), layer.height() / canvas.contentSize.height());
+    scaleToContent(painter, layer, canvas);
     for (qsizetype index = from; index < drawables.size(); ++index)
         drawables.rawAt(index)->draw(painter, canvas.contentSize);
 }

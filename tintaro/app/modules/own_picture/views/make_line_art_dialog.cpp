@@ -3,76 +3,21 @@
 #include "app/modules/own_picture/line_art_making.h"
 #include "app/modules/own_picture/line_art_preview.h"
 #include "app/modules/widgets/filled_button.h"
-#include "framework/spinner.h"
+#include "app/modules/widgets/paper_view.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QPainter>
 #include <QSlider>
 #include <QVBoxLayout>
-
-// The line art on white paper, fitted to the widget, with a spinner over it while a newer one is
-// being made.
-class LineArtPreviewView : public QWidget
-{
-public:
-    LineArtPreviewView(const QSize &shape, QWidget *parent)
-        : QWidget(parent)
-        , m_shape(shape)
-        , m_spinner(new Spinner(32, this))
-    {
-        setObjectName(QStringLiteral("lineArtPreview"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setMinimumSize(160, 160);
-    }
-
-    QSize sizeHint() const override { return minimumSize(); }
-
-    void show(const QImage &lineArt, bool busy)
-    {
-        m_lineArt = lineArt;
-        m_spinner->setVisible(busy);
-        update();
-    }
-
-    QRect paperRect() const
-    {
-        const QSize paper = m_shape.scaled(size(), Qt::KeepAspectRatio);
-        return QRect(QPoint((width() - paper.width()) / 2, (height() - paper.height()) / 2), paper);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect paper = paperRect();
-        painter.fillRect(paper, Qt::white);
-        if (!m_lineArt.isNull())
-            painter.drawImage(paper, m_lineArt);
-        painter.setPen(QColor(0, 0, 0, 40));
-        painter.drawRect(paper.adjusted(0, 0, -1, -1));
-    }
-
-    void resizeEvent(QResizeEvent *) override
-    {
-        m_spinner->move(rect().center() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
-    }
-
-private:
-    QSize m_shape;
-    QImage m_lineArt;
-    Spinner *m_spinner;
-};
 
 MakeLineArtDialog::MakeLineArtDialog(const QImage &picture, QWidget *parent)
     : DialogCard(parent)
     , m_shape(picture.size())
     , m_preview(new LineArtPreview(picture, this))
-    , m_view(new LineArtPreviewView(picture.size(), this))
+    , m_view(new PaperView(picture.size(), this))
     , m_description(new QLabel(this))
     , m_detailLabel(new QLabel(this))
     , m_detail(new QSlider(Qt::Horizontal, this))
@@ -80,6 +25,7 @@ MakeLineArtDialog::MakeLineArtDialog(const QImage &picture, QWidget *parent)
     , m_use(new FilledButton(QColor::fromRgba(0xFF4CAF50), this))
 {
     setObjectName(QStringLiteral("makeLineArt"));
+    m_view->setObjectName(QStringLiteral("lineArtPreview"));
     m_detail->setObjectName(QStringLiteral("detail"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_use->setObjectName(QStringLiteral("use"));

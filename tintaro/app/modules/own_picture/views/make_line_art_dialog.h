@@ -6,7 +6,7 @@
 #include <QImage>
 
 class LineArtPreview;
-class LineArtPreviewView;
+class PaperView;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -42,7 +42,7 @@ private:
 
     const QSize m_shape;
     LineArtPreview *m_preview;
-    LineArtPreviewView *m_view;
+    PaperView *m_view;
     QLabel *m_description;
     QLabel *m_detailLabel;
     QSlider *m_detail;

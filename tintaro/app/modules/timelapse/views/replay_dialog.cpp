@@ -5,9 +5,9 @@
 #include "app/modules/timelapse/timelapse_player.h"
 #include "app/modules/widgets/filled_button.h"
 #include "app/modules/widgets/keyboard_button.h"
+#include "app/modules/widgets/paper_view.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
-#include "framework/spinner.h"
 #include "framework/translations.h"
 #include "platform/services.h"
 
@@ -18,7 +18,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -58,49 +57,6 @@ protected:
     }
 };
 
-// The frame shown, fitted to the widget in the picture's shape, with a spinner until the first.
-class ReplayFrameView : public QWidget
-{
-public:
-    ReplayFrameView(const QSize &shape, QWidget *parent)
-        : QWidget(parent)
-        , m_shape(shape)
-        , m_spinner(new Spinner(32, this))
-    {
-        setObjectName(QStringLiteral("replayFrame"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setMinimumSize(160, 160);
-    }
-
-    QSize sizeHint() const override { return minimumSize(); }
-
-    void show(const QImage &frame)
-    {
-        m_frame = frame;
-        m_spinner->setVisible(frame.isNull());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize shown = m_shape.scaled(size(), Qt::KeepAspectRatio);
-        const QRect area(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-        painter.fillRect(area, Qt::white);
-        if (!m_frame.isNull())
-            painter.drawImage(area, m_frame);
-    }
-
-    void resizeEvent(QResizeEvent *) override { m_spinner->move(rect().center() - m_spinner->rect().center()); }
-
-private:
-    QSize m_shape;
-    QImage m_frame;
-    Spinner *m_spinner;
-};
-
 ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canvas &canvas, QWidget *parent)
     : DialogCard(parent)
     , m_document(document)
@@ -109,7 +65,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     , m_export(new TimelapseExport(this))
     , m_title(new QLabel(this))
     , m_close(new QToolButton(this))
-    , m_view(new ReplayFrameView(TimelapseFrames::frameSizeFor(canvas, shownSide), this))
+    , m_view(new PaperView(TimelapseFrames::frameSizeFor(canvas, shownSide), this))
     , m_play(new QToolButton(this))
     , m_scrubber(new Scrubber(this))
     , m_time(new QLabel(this))
@@ -119,6 +75,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     , m_cancel(new FilledButton(QColor::fromRgba(0xFF757575), this))
 {
     setObjectName(QStringLiteral("replay"));
+    m_view->setObjectName(QStringLiteral("replayFrame"));
     m_close->setObjectName(QStringLiteral("close"));
     m_play->setObjectName(QStringLiteral("play"));
     m_scrubber->setObjectName(QStringLiteral("scrubber"));
@@ -228,7 +185,8 @@ void ReplayDialog::showPlayer()
 
 void ReplayDialog::showFrame()
 {
-    m_view->show(m_player->frame());
+    // A spinner until the first frame is there.
+    m_view->show(m_player->frame(), m_player->frame().isNull());
     const QSignalBlocker quiet(m_scrubber);
     m_scrubber->setValue(std::max(0, m_player->position()));
     m_time->setText(QStringLiteral("%1 / %2").arg(clockText(std::max(0, m_player->position())), clockText(m_player->frameCount())));

@@ -11,7 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
-class ReplayFrameView;
+class PaperView;
 class TimelapsePlayer;
 
 // The replay of a painting, from the blank page to the finished picture: it plays at once, with a
@@ -50,7 +50,7 @@ private:
     TimelapseExport *m_export;
     QLabel *m_title;
     QToolButton *m_close;
-    ReplayFrameView *m_view;
+    PaperView *m_view;
     QToolButton *m_play;
     QSlider *m_scrubber;
     QLabel *m_time;

@@ -233,22 +233,32 @@ void TestPaintScreen::storageFailureIsLoggedAndReported()
 void TestPaintScreen::backWithoutStrokes_data()
 {
     QTest::addColumn<bool>("beneath");
+    QTest::addColumn<bool>("noticeShowing");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("routesAfter");
     for (const char *how : {"arrow", "Escape", "Alt+Left"}) {
-        QTest::addRow("only route, %s: home in its place", how) << false << how << QStringList{"/home"};
-        QTest::addRow("screen beneath, %s: pops", how) << true << how << QStringList{"/home"};
+        QTest::addRow("only route, %s: home in its place", how) << false << false << how << QStringList{"/home"};
+        QTest::addRow("screen beneath, %s: pops", how) << true << false << how << QStringList{"/home"};
+        // The notice does not take the first press for itself.
+        QTest::addRow("notice showing, %s: pops at once", how) << true << true << how << QStringList{"/home"};
     }
 }
 
 void TestPaintScreen::backWithoutStrokes()
 {
     QFETCH(bool, beneath);
+    QFETCH(bool, noticeShowing);
     QFETCH(QString, how);
     QFETCH(QStringList, routesAfter);
     PaintWidget *paint = m_fixture->openPaintScreen(beneath);
     QVERIFY(paint);
     QVERIFY(m_fixture->activate());
+    if (noticeShowing) {
+        NoticeQueue::instance().setTiming({40, 60000});
+        NoticeSpy notices;
+        QTest::keyClick(paint, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(notices.waitFor(QStringLiteral("The picture is copied.")));
+    }
     if (how == QLatin1String("arrow"))
         click(button(paint, QStringLiteral("back")));
     else if (how == QLatin1String("Escape"))

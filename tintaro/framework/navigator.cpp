@@ -113,6 +113,16 @@ void Navigator::back()
     });
 }
 
+void Navigator::goBack()
+{
+    schedule([this] {
+        if (m_shell && m_shell->dialogLayer()->closeTop())
+            return;
+        if (canPop())
+            removeTop();
+    });
+}
+
 void Navigator::reset()
 {
     m_scheduled.clear();

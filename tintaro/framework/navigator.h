@@ -41,6 +41,10 @@ public:
     // Closes the top dialog if one is open, else the current notice if one is showing, else pops
     // the top route when one lies beneath it.
     void back();
+    // The user's back request (the back arrow, Escape, Alt+Left): closes the top dialog if one is
+    // open, else pops the top route when one lies beneath it. A notice that shows does not stand in
+    // the way; it stays until its time is up.
+    void goBack();
     // Drops every route at once (the window is going away, or a test starts afresh).
     void reset();
 

@@ -61,7 +61,7 @@ QToolButton *AppBar::addBackButton()
 {
     QToolButton *button = addLeadingButton(Icons::arrowLeft, ButtonTips::text(ButtonTips::Button::back));
     button->setObjectName(QStringLiteral("back"));
-    connect(button, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    connect(button, &QToolButton::clicked, this, [] { Navigator::instance().goBack(); });
     connect(&Translations::instance(), &Translations::localeChanged, button,
             [button] { button->setToolTip(ButtonTips::text(ButtonTips::Button::back)); });
     // Bound to the arrow, so they go back exactly while it is shown (and nothing covers it).

@@ -480,7 +480,7 @@ void PaintWidget::requestBack()
                     }
                 });
     } else if (Navigator::instance().canPop()) {
-        leave([] { Navigator::instance().back(); });
+        leave([] { Navigator::instance().goBack(); });
     } else {
         leave(goHome);
     }

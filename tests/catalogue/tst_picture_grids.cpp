@@ -4,6 +4,7 @@
 #include "app/modules/newest_image/views/newest_image_view.h"
 #include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/search/views/search_view.h"
+#include "app/modules/widgets/hint_line.h"
 #include "app/modules/widgets/image_item_widget.h"
 #include "app/modules/widgets/lazy_grid.h"
 #include "app/modules/widgets/paged_picture_grid.h"
@@ -19,7 +20,10 @@
 #include "framework/spinner.h"
 #include "framework/translations.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScrollBar>
@@ -72,6 +76,8 @@ private slots:
     void gridsShowMoreColumnsOnWiderWindows_data();
     void gridsShowMoreColumnsOnWiderWindows();
     void newSearchDropsCellsWhosePreviewsStillLoad();
+    void searchSaysWhatToDoUntilItFindsPictures();
+    void aFailedFurtherPageOffersTryAgainAtTheGridsEnd();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -508,3 +514,65 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
 
 QTEST_MAIN(TestPictureGrids)
 #include "tst_picture_grids.moc"
+
+void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
+{
+    const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
+    server().setAnswer(prefix + "z", {200, CatalogueJson::page(1, {}, QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(prefix + "zo", {200, CatalogueJson::page(1, {7}, QStringLiteral("coloring_images"), origin())});
+    Navigator::instance().toNamed(QStringLiteral("/search"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
+    auto *view = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    QVERIFY(view);
+    QLabel *hint = view->body()->hint();
+
+    // Before the first letter: what to type.
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Type what you would like to color, for example “cat”."));
+
+    // Nothing found: says so with the text searched for, in the language chosen.
+    QTest::keyClick(view->field(), Qt::Key_Z);
+    QTRY_VERIFY_WITH_TIMEOUT(!findController<SearchController>().isLoading().value() && hint->isVisible(), networkTimeoutMs);
+    QCOMPARE(hint->text(), QStringLiteral("No pictures match “z”. Try a shorter or another word."));
+    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    QCOMPARE(hint->text(), QStringLiteral("Không có tranh nào khớp với “z”. Hãy thử một từ ngắn hơn hoặc từ khác."));
+    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+
+    // Found: the grid, and no line.
+    QTest::keyClick(view->field(), Qt::Key_O);
+    QTRY_VERIFY_WITH_TIMEOUT(view->body()->grid()->isVisible(), networkTimeoutMs);
+    QCOMPARE(view->body()->grid()->count(), 1);
+    QVERIFY(!hint->isVisible());
+}
+
+void TestPictureGrids::aFailedFurtherPageOffersTryAgainAtTheGridsEnd()
+{
+    const QString page1 = QStringLiteral("/api/v1/coloring_images?page=1"), page2 = QStringLiteral("/api/v1/coloring_images?page=2");
+    QList<qint64> first;
+    for (qint64 id = 1; id <= 40; ++id)
+        first.append(id);
+    server().setAnswer(page1, {200, CatalogueJson::page(2, first, QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(page2, {503, "{}"});
+    NewestImageView *view = openNewestTab();
+    QVERIFY(view);
+    PagedPictureGrid *body = view->body();
+    LazyGrid *grid = body->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && grid->count() == 40, networkTimeoutMs);
+    QVERIFY(!body->moreRetryButton()->isVisible());
+
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("the server answered with status 503")));
+    wheel(grid->viewport(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(body->moreRetryButton()->isVisible(), networkTimeoutMs);
+    QCOMPARE(body->moreFailedLine()->text(), QStringLiteral("More pictures could not be loaded."));
+    QVERIFY(!body->moreSpinner()->isVisible());
+    QCOMPARE(grid->count(), 40);
+
+    // "Try again" asks for the page that failed, not the one after it.
+    server().setAnswer(page2, {200, CatalogueJson::page(std::nullopt, {41, 42}, QStringLiteral("coloring_images"), origin())});
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QTRY_VERIFY(body->moreRetryButton()->isVisible());
+    QTest::mouseClick(body->moreRetryButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->count(), 42, networkTimeoutMs);
+    QVERIFY(!body->moreRetryButton()->isVisible());
+    QCOMPARE(server().requests().count(page2), 2);
+}

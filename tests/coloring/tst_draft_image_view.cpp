@@ -10,10 +10,12 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 #include "app/helper/draft_picture_text.h"
+#include "app/helper/time_text.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/widgets/hint_line.h"
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/providers/draft_thumbnail_provider.h"
 #include "app/routes/app_pages.h"
@@ -51,7 +53,8 @@ QPoint centreOf(DraftCard *card)
 
 // Another program (or another window of this one) writes the draft file: nothing in this process
 // hears of it.
-bool storeElsewhere(const QString &databaseFile, qint64 id, const QByteArray &png)
+bool storeElsewhere(const QString &databaseFile, qint64 id, const QByteArray &png, const QString &created = QStringLiteral("2026-12-15 10:00:00.000"),
+                    const QString &updated = TimeText::now())
 {
     sqlite3 *db = nullptr;
     bool written = sqlite3_open(databaseFile.toUtf8().constData(), &db) == SQLITE_OK;
@@ -61,8 +64,9 @@ bool storeElsewhere(const QString &databaseFile, qint64 id, const QByteArray &pn
         const QByteArray text = DraftPictureText::encode(png).toUtf8();
         sqlite3_bind_int64(statement, 1, id);
         sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 3, "2026-12-15 10:00:00.000", -1, SQLITE_STATIC);
-        sqlite3_bind_text(statement, 4, QByteArray::number(QDateTime::currentMSecsSinceEpoch()).constData(), -1, SQLITE_TRANSIENT);
+        const QByteArray createTime = created.toUtf8(), updateTime = updated.toUtf8();
+        sqlite3_bind_text(statement, 3, createTime.constData(), int(createTime.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 4, updateTime.constData(), int(updateTime.size()), SQLITE_TRANSIENT);
         written = sqlite3_step(statement) == SQLITE_DONE;
     }
     sqlite3_finalize(statement);
@@ -99,8 +103,8 @@ private slots:
     void init();
     void cleanup();
 
-    void emptyStoreShowsAnEmptyGrid();
-    void showsEveryDraftInStoreOrder();
+    void emptyStoreSaysHowDraftsComeAbout();
+    void showsTheMostRecentlySavedFirst();
     void aDraftThatIsNotAPictureShowsABrokenCard();
     void tapReopensTheDraftAndSavingKeepsOneDraft();
     void manyDraftsScrollAndTheLastOpens_data();
@@ -161,27 +165,41 @@ QList<qint64> TestDraftImageView::shownIds(DraftImageView *view) const
     return ids;
 }
 
-void TestDraftImageView::emptyStoreShowsAnEmptyGrid()
+void TestDraftImageView::emptyStoreSaysHowDraftsComeAbout()
 {
     DraftImageView *view = openDrafts();
     QVERIFY(view);
     QVERIFY(view->grid()->cards().isEmpty());
-    for (QLabel *label : view->findChildren<QLabel *>())
-        QVERIFY2(!label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
+    QTRY_VERIFY(view->hint()->isVisible());
+    QCOMPARE(view->hint()->text(), QStringLiteral("No drafts yet. Save a picture while you color it (Ctrl+S), and it waits here for you."));
+
+    // The first draft takes its place, and the line comes back when the last one goes.
+    QVERIFY(store(8, pngOf(Qt::red)));
+    QTRY_COMPARE(view->grid()->cards().size(), 1);
+    QVERIFY(view->grid()->isVisible());
+    QVERIFY(!view->hint()->isVisible());
+    QVERIFY(finished(DraftImageProvider::instance().deleteDraftImage(8)));
+    QTRY_VERIFY(view->hint()->isVisible());
 }
 
-void TestDraftImageView::showsEveryDraftInStoreOrder()
+void TestDraftImageView::showsTheMostRecentlySavedFirst()
 {
-    QVERIFY(store(30, pngOf(Qt::red)));
-    QVERIFY(store(10, pngOf(Qt::green)));
-    QVERIFY(store(20, pngOf(Qt::blue)));
-    QList<qint64> stored;
-    for (const DraftImage &draft : m_fixture->drafts())
-        stored.append(draft.id);
+    // Stored in another order than that of their saves; a draft saved once has no change time.
+    const QString file = m_fixture->databaseFile();
+    // The program makes the draft file with its first save.
+    QVERIFY(store(1, pngOf(Qt::gray)));
+    QVERIFY(finished(DraftImageProvider::instance().deleteDraftImage(1)));
+    QVERIFY(storeElsewhere(file, 30, pngOf(Qt::red), QStringLiteral("2026-12-01 09:00:00.000"), QString()));
+    QVERIFY(storeElsewhere(file, 10, pngOf(Qt::green), QStringLiteral("2026-11-20 09:00:00.000"), QStringLiteral("2026-12-10 08:00:00.000")));
+    QVERIFY(storeElsewhere(file, 20, pngOf(Qt::blue), QStringLiteral("2026-12-05 09:00:00.000"), QStringLiteral("2026-12-05 09:00:00.000123")));
 
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QCOMPARE(shownIds(view), stored);
+    QCOMPARE(shownIds(view), QList<qint64>({10, 20, 30}));
+
+    // Saving moves a draft to the front at once.
+    QVERIFY(store(30, pngOf(Qt::red)));
+    QTRY_COMPARE(shownIds(view), QList<qint64>({30, 10, 20}));
     const QList<DraftCard *> cards = view->grid()->cards();
     // Four columns of cells four parts wide and five high.
     QCOMPARE(cards.at(0)->geometry().top(), cards.at(2)->geometry().top());
@@ -268,7 +286,8 @@ void TestDraftImageView::manyDraftsScrollAndTheLastOpens()
     DraftGrid *grid = view->grid();
     QCOMPARE(grid->drafts().size(), 60);
     QVERIFY(grid->builtCount() < 60);
-    QVERIFY(!cardOf(grid, 60));
+    // Most recently saved first: the first save is last.
+    QVERIFY(!cardOf(grid, 1));
 
     QScrollBar *bar = grid->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
@@ -293,16 +312,16 @@ void TestDraftImageView::manyDraftsScrollAndTheLastOpens()
         }
     }
     QCOMPARE(bar->value(), bar->maximum());
-    DraftCard *last = cardOf(grid, 60);
+    DraftCard *last = cardOf(grid, 1);
     QVERIFY(last);
     QVERIFY(grid->viewport()->rect().contains(last->geometry()));
     // The first rows went out of view: no card of theirs is shown.
-    QVERIFY(!cardOf(grid, 1));
+    QVERIFY(!cardOf(grid, 60));
     QVERIFY(Navigator::instance().currentRoute() == QStringLiteral("/draft-image"));
 
     tapCard(grid, last);
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->imageId(), 60);
+    QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->imageId(), 1);
 }
 
 void TestDraftImageView::theLastDraftDeletedAfterScrolling()
@@ -314,7 +333,7 @@ void TestDraftImageView::theLastDraftDeletedAfterScrolling()
     DraftGrid *grid = view->grid();
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_End);
-    DraftCard *last = cardOf(grid, 40);
+    DraftCard *last = cardOf(grid, 1);
     QVERIFY(last);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(last));
     QTRY_VERIFY(topDialog());
@@ -322,9 +341,9 @@ void TestDraftImageView::theLastDraftDeletedAfterScrolling()
     click(button(topDialog(), QStringLiteral("yes")));
     QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
     QCOMPARE(grid->drafts().size(), 39);
-    QVERIFY(!cardOf(grid, 40));
+    QVERIFY(!cardOf(grid, 1));
     // Still at the end of the list, which now ends one card earlier.
-    QVERIFY(cardOf(grid, 39));
+    QVERIFY(cardOf(grid, 2));
     QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
 }
 
@@ -332,8 +351,8 @@ void TestDraftImageView::longPressAsksBeforeDeleting_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QList<qint64>>("left");
-    QTest::newRow("no") << "no" << QList<qint64>{1, 2};
-    QTest::newRow("beside the dialog") << "" << QList<qint64>{1, 2};
+    QTest::newRow("no") << "no" << QList<qint64>{2, 1};
+    QTest::newRow("beside the dialog") << "" << QList<qint64>{2, 1};
     QTest::newRow("yes") << "yes" << QList<qint64>{2};
 }
 
@@ -454,7 +473,7 @@ void TestDraftImageView::aSavedDraftShowsWithoutARefresh()
     connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
             [&] { placeholderShown |= view->isShowingPlaceholder(); });
     QVERIFY(store(2, pngOf(Qt::green)));
-    QTRY_COMPARE(shownIds(view), (QList<qint64>{1, 2}));
+    QTRY_COMPARE(shownIds(view), (QList<qint64>{2, 1}));
     QVERIFY(!placeholderShown);
     QTRY_VERIFY(thumbnailsShown(view->grid()));
     QCOMPARE(cardOf(view->grid(), 2)->picture()->image().pixelColor(5, 5), QColor(Qt::green));
@@ -508,7 +527,7 @@ void TestDraftImageView::lifecycleRereadsOnlyOnReturnFromTheBackground()
     }
     Log::setInfoEnabled(false);
     if (rereads) {
-        QTRY_COMPARE(shownIds(view), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(shownIds(view), (QList<qint64>{2, 1}));
     } else {
         QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "app/modules/home/views/widgets/download_button.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "framework/notice_bar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -74,6 +75,7 @@ private slots:
     void waitsThenShowsThePicture();
     void closingBeforeTheCaptureCompletesDiscardsIt();
     void twoDownloadsMakeTwoFiles();
+    void theNoticeSaysWhereThePictureWent();
     void unwritableFolderFails();
     void failingGalleryFailsAndClearsBusy();
     void answerWithoutSuccessFails();
@@ -209,6 +211,27 @@ void TestRenderImageDialog::twoDownloadsMakeTwoFiles()
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(QImage::fromData(stored.readAll()).size(), QSize(120, 150));
     QVERIFY(Navigator::instance().isDialogOpen());
+}
+
+void TestRenderImageDialog::theNoticeSaysWhereThePictureWent()
+{
+    DownloadButton *download = openPicture();
+    QVERIFY(download);
+    NoticeQueue::instance().setTiming({40, 60000});
+    NoticeSpy notices;
+    click(download);
+    QVERIFY(notices.waitFor(QStringLiteral("Save image successfully!")));
+    const QStringList files = QDir(m_fixture->galleryFolder()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QTRY_VERIFY(NoticeQueue::instance().currentBar());
+    QLabel *detail = NoticeQueue::instance().currentBar()->detailLine();
+    QVERIFY(detail->isVisible());
+    // Without the places where a long path may break.
+    const QString shown = detail->text().remove(QChar(0x200B));
+    const QString path = QDir::toNativeSeparators(QDir(m_fixture->galleryFolder()).filePath(files.first()));
+    QVERIFY2(shown == QStringLiteral("Saved as ") + path
+                     || shown == QStringLiteral("Saved as ~") + path.mid(QDir::toNativeSeparators(QDir::homePath()).size()),
+             qPrintable(shown));
 }
 
 void TestRenderImageDialog::unwritableFolderFails()

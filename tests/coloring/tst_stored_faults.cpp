@@ -15,6 +15,8 @@
 #include "framework/loading_overlay.h"
 #include "services/file_size_limit.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDirIterator>
 #include <QProcess>
@@ -375,7 +377,7 @@ void TestStoredFaults::theDraftsTabKeepsWhatItShowed()
     DraftImageView *view = openDrafts();
     QVERIFY(view);
     QTRY_VERIFY(thumbnailsShown(view->grid()));
-    QCOMPARE(shownIds(view), (QList<qint64>{5, 6}));
+    QCOMPARE(shownIds(view), (QList<qint64>{6, 5}));
     closeDatabase();
     const QByteArray fileBefore = readFile(m_fixture->databaseFile());
 
@@ -391,7 +393,7 @@ void TestStoredFaults::theDraftsTabKeepsWhatItShowed()
     NoticeSpy notices;
     findController<DraftImageController>().getAllDraftImages();
     QTRY_VERIFY(!view->isShowingPlaceholder());
-    QCOMPARE(shownIds(view), (QList<qint64>{5, 6}));
+    QCOMPARE(shownIds(view), (QList<qint64>{6, 5}));
     for (DraftCard *card : view->grid()->cards())
         QCOMPARE(card->picture()->state(), PictureView::State::Ready);
     QVERIFY(notices.messages().isEmpty());
@@ -435,7 +437,10 @@ void TestStoredFaults::aBrokenDraftShowsAnErrorMarkAndCanBeDeleted()
     }
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QCOMPARE(shownIds(view), (QList<qint64>{4, 5, 6}));
+    // Broken times sort anywhere; every draft shows all the same.
+    QList<qint64> shown = shownIds(view);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, (QList<qint64>{4, 5, 6}));
     QTRY_VERIFY(thumbnailsShown(view->grid()));
     QCOMPARE(cardOf(view->grid(), 4)->picture()->state(), PictureView::State::Ready);
     QCOMPARE(cardOf(view->grid(), 5)->picture()->state(), pictureShows ? PictureView::State::Ready : PictureView::State::Failed);
@@ -447,7 +452,7 @@ void TestStoredFaults::aBrokenDraftShowsAnErrorMarkAndCanBeDeleted()
     NoticeSpy notices;
     click(button(topDialog(), QStringLiteral("yes")));
     QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
-    QTRY_COMPARE(shownIds(view), (QList<qint64>{4, 6}));
+    QTRY_COMPARE(shownIds(view), (QList<qint64>{6, 4}));
     QCOMPARE(number(m_fixture->databaseFile(), "SELECT count(*) FROM DraftImage"), 2);
     QCOMPARE(number(m_fixture->databaseFile(), "SELECT count(*) FROM DraftImage WHERE id = 5"), 0);
 }

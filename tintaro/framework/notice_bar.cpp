@@ -1,6 +1,7 @@
 #include "framework/notice_bar.h"
 
 #include "framework/icons.h"
+#include "framework/notice_queue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,23 +15,34 @@ constexpr int widestBar = 560;
 constexpr int iconSize = 24;
 } // namespace
 
-NoticeBar::NoticeBar(const QString &message, char32_t icon, const QColor &background, QWidget *parent)
+NoticeBar::NoticeBar(const Notice &notice, QWidget *parent)
     : QWidget(parent)
-    , m_background(background)
-    , m_text(new QLabel(message, this))
+    , m_background(notice.background)
+    , m_text(new QLabel(notice.message, this))
+    , m_detail(new QLabel(notice.detail, this))
 {
     setAttribute(Qt::WA_StyledBackground, false);
     auto *iconLabel = new QLabel(this);
-    iconLabel->setPixmap(Icons::pixmap(icon, Qt::white, iconSize, devicePixelRatioF()));
+    iconLabel->setPixmap(Icons::pixmap(notice.icon, Qt::white, iconSize, devicePixelRatioF()));
     iconLabel->setFixedSize(iconSize, iconSize);
-    m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    for (QLabel *line : {m_text, m_detail}) {
+        line->setWordWrap(true);
+        line->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    }
+    QFont smaller = m_detail->font();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.9);
+    m_detail->setFont(smaller);
+    m_detail->setVisible(!notice.detail.isEmpty());
 
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(m_text);
+    lines->addWidget(m_detail);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(12);
     layout->addWidget(iconLabel, 0, Qt::AlignVCenter);
-    layout->addWidget(m_text, 1);
+    layout->addLayout(lines, 1);
     fitToHost();
 }
 

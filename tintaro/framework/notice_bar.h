@@ -6,16 +6,19 @@
 #include <optional>
 
 class QLabel;
+struct Notice;
 
-// The floating bar of one notice: icon and message on the notice's colour. Dragging it sideways
+// The floating bar of one notice: icon, message and its detail line on the notice's colour. Dragging it sideways
 // past a third of its width swipes it away, unless it rests above a floor (see restAbove).
 class NoticeBar : public QWidget
 {
     Q_OBJECT
 public:
-    NoticeBar(const QString &message, char32_t icon, const QColor &background, QWidget *parent);
+    NoticeBar(const Notice &notice, QWidget *parent);
 
     QString message() const;
+    // The detail line; hidden when the notice has none.
+    QLabel *detailLine() const { return m_detail; }
 
     // Where the bar rests inside its host, and where it waits hidden below the host's bottom edge.
     QPoint restingPosition() const;
@@ -37,6 +40,7 @@ protected:
 private:
     QColor m_background;
     QLabel *m_text;
+    QLabel *m_detail;
     std::optional<int> m_floor;
     std::optional<QPointF> m_dragStart;
     QPoint m_positionAtPress;

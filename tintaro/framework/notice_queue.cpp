@@ -82,7 +82,7 @@ void NoticeQueue::showNext()
     emit started(m_current->message);
 
     if (m_host) {
-        m_bar = new NoticeBar(m_current->message, m_current->icon, m_current->background, m_host);
+        m_bar = new NoticeBar(*m_current, m_host);
         m_bar->restAbove(keepClearTop());
         m_bar->move(m_bar->hiddenPosition());
         m_bar->show();

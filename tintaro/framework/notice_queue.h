@@ -19,6 +19,8 @@ struct Notice
     QString message;
     char32_t icon = 0;
     QColor background;
+    // A second, smaller line under the message (where a saved file went), or nothing.
+    QString detail = {};
 };
 
 // Shows notices one at a time, in the order they were handed over, at the bottom of the window, or

@@ -114,6 +114,11 @@ TranslationTable english()
         {"videoFolderFailed", "The video could not be saved: %1 cannot be written."},
         {"videoDiskFull", "The video could not be saved: the disk is full."},
         {"videoFailed", "The video could not be saved."},
+        {"noDrafts", "No drafts yet. Save a picture while you color it (Ctrl+S), and it waits here for you."},
+        {"searchPrompt", "Type what you would like to color, for example “cat”."},
+        {"searchNoResults", "No pictures match “%1”. Try a shorter or another word."},
+        {"morePagesFailed", "More pictures could not be loaded."},
+        {"savedAs", "Saved as %1"},
     };
 }
 
@@ -230,6 +235,11 @@ TranslationTable vietnamese()
         {"videoFolderFailed", "Không lưu được video: không ghi được vào %1."},
         {"videoDiskFull", "Không lưu được video: ổ đĩa đã đầy."},
         {"videoFailed", "Không lưu được video."},
+        {"noDrafts", "Chưa có bản nháp nào. Hãy lưu tranh khi đang tô (Ctrl+S), tranh sẽ chờ bạn ở đây."},
+        {"searchPrompt", "Gõ điều bạn muốn tô, ví dụ “mèo”."},
+        {"searchNoResults", "Không có tranh nào khớp với “%1”. Hãy thử một từ ngắn hơn hoặc từ khác."},
+        {"morePagesFailed", "Không tải được thêm tranh."},
+        {"savedAs", "Đã lưu thành %1"},
     };
 }
 } // namespace

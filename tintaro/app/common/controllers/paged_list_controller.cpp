@@ -50,10 +50,21 @@ void PagedListController::_loadMore()
 {
     if (!m_hasMore || m_isLoading.value() || m_isLoadingMore.value())
         return;
-    m_isLoadingMore.set(true);
     ++m_page;
+    loadFurtherPage(m_page);
+}
+
+void PagedListController::loadMoreAgain()
+{
+    if (!m_laterPageFailed.value() || m_isLoading.value() || m_isLoadingMore.value())
+        return;
+    loadFurtherPage(m_failedPage);
+}
+
+void PagedListController::loadFurtherPage(qint64 page)
+{
+    m_isLoadingMore.set(true);
     const int generation = m_generation;
-    const qint64 page = m_page;
 
     CatalogueFetch::run(
         this, m_client, m_nextPageLogText,
@@ -67,8 +78,15 @@ void PagedListController::_loadMore()
                 appendEntries(answer);
         },
         [this, generation, page](CatalogueFetch::Outcome outcome) {
-            if (generation == m_generation && outcome == CatalogueFetch::Outcome::Delivered && page >= m_totalPages)
-                m_hasMore = false;
+            if (generation == m_generation) {
+                if (outcome == CatalogueFetch::Outcome::Delivered && page >= m_totalPages)
+                    m_hasMore = false;
+                // The line offering another try stays until a further page arrives.
+                if (outcome == CatalogueFetch::Outcome::Failed)
+                    m_failedPage = page;
+                if (outcome != CatalogueFetch::Outcome::Skipped)
+                    m_laterPageFailed.set(outcome == CatalogueFetch::Outcome::Failed);
+            }
             m_isLoadingMore.set(false);
         });
 }
@@ -94,6 +112,8 @@ void PagedListController::restart()
     m_totalPages = 1;
     m_hasMore = true;
     m_firstPageFailed.set(false);
+    m_laterPageFailed.set(false);
+    m_failedPage = 0;
 }
 
 CatalogueFetch::Target PagedListController::addressNow(qint64 page) const

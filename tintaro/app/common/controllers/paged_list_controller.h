@@ -39,9 +39,14 @@ public:
     // True once the first page has failed and left the list empty; false again when a first page
     // starts loading. A later page that fails leaves the list as it was.
     Rx<bool> &firstPageFailed() { return m_firstPageFailed; }
+    // True once a further page has failed; false again when a further page arrives.
+    Rx<bool> &laterPageFailed() { return m_laterPageFailed; }
 
     // Reads the list again from its first page; nothing while the first page is loading.
     void retry();
+    // Asks again for the further page that failed last; nothing unless one failed, or while a
+    // page loads.
+    void loadMoreAgain();
 
 protected:
     PagedListController(QString endpoint, QString firstPageLogText, QString nextPageLogText);
@@ -64,6 +69,7 @@ protected:
 
 private:
     void _loadMore();
+    void loadFurtherPage(qint64 page);
     // The address of page as of now (search text, book id), so a load asks for what was current
     // when it started. A failure to build it fails the load inside the fetch, where it is logged.
     CatalogueFetch::Target addressNow(qint64 page) const;
@@ -79,6 +85,9 @@ private:
     bool m_hasMore = true;
     Rx<bool> m_isLoadingMore{false};
     Rx<bool> m_firstPageFailed{false};
+    Rx<bool> m_laterPageFailed{false};
+    // The further page that failed last, or 0.
+    qint64 m_failedPage = 0;
 
     QString m_firstPageLogText;
     QString m_nextPageLogText;

@@ -8,9 +8,9 @@ void AppSnackBarUtil::errorSnackBar(const QString &message)
     customSnackBar(message, Icons::closeCircle, QColor::fromRgba(0xFFFF5252));
 }
 
-void AppSnackBarUtil::successSnackBar(const QString &message)
+void AppSnackBarUtil::successSnackBar(const QString &message, const QString &detail)
 {
-    customSnackBar(message, Icons::check, QColor::fromRgba(0xFF4CAF50));
+    NoticeQueue::instance().enqueue({message, Icons::check, QColor::fromRgba(0xFF4CAF50), detail});
 }
 
 void AppSnackBarUtil::customSnackBar(const QString &message, char32_t icon, const QColor &background)

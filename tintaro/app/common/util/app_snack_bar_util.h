@@ -9,7 +9,8 @@ class AppSnackBarUtil
 {
 public:
     static void errorSnackBar(const QString &message);
-    static void successSnackBar(const QString &message);
+    // detail: a second, smaller line, such as where a saved file went.
+    static void successSnackBar(const QString &message, const QString &detail = {});
     static void customSnackBar(const QString &message, char32_t icon, const QColor &background);
 
     // The information notice: outlined information mark on blue accent.

@@ -1,5 +1,7 @@
 #include "app/data/models/draft_image.h"
 
+#include <algorithm>
+
 namespace {
 qint64 requiredInteger(const QVariantMap &row, const QString &column)
 {
@@ -32,4 +34,17 @@ DraftImage DraftImage::fromMap(const QVariantMap &row)
         optionalText(row, QStringLiteral("created_at")),
         optionalText(row, QStringLiteral("updated_at")),
     };
+}
+
+QString DraftImage::lastSaved() const
+{
+    if (updateTime && !updateTime->isEmpty())
+        return *updateTime;
+    return createTime.value_or(QString());
+}
+
+void DraftImage::sortMostRecentFirst(QList<DraftImage> &drafts)
+{
+    std::stable_sort(drafts.begin(), drafts.end(),
+                     [](const DraftImage &a, const DraftImage &b) { return a.lastSaved() > b.lastSaved(); });
 }

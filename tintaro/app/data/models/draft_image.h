@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,6 +28,12 @@ struct DraftImage
     // From one row of the table: "id" must be an integer; "image", "created_at" and
     // "updated_at" may be missing or null, otherwise text. Throws DraftImageRowError.
     static DraftImage fromMap(const QVariantMap &row);
+
+    // The time text of the last save: the change time, or the creation time of a draft saved once.
+    // Time texts compare as text in the order of their times.
+    QString lastSaved() const;
+    // Most recently saved first; drafts saved at the same time keep their order.
+    static void sortMostRecentFirst(QList<DraftImage> &drafts);
 
     friend bool operator==(const DraftImage &, const DraftImage &) = default;
 };

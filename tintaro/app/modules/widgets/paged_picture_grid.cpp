@@ -1,13 +1,17 @@
 #include "app/modules/widgets/paged_picture_grid.h"
 
 #include "app/common/controllers/paged_list_controller.h"
+#include "app/modules/widgets/filled_button.h"
+#include "app/modules/widgets/hint_line.h"
 #include "app/modules/widgets/image_item_widget.h"
 #include "app/modules/widgets/lazy_grid.h"
 #include "app/modules/widgets/load_failed_line.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/spinner.h"
+#include "framework/translations.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -25,16 +29,33 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns:
     , m_failure(new LoadFailedLine([this] { m_controller.retry(); }))
     , m_grid(new LazyGrid([this, cell = std::move(cell)](qsizetype index) { return cell(m_controller.items().at(index)); }))
     , m_moreSpinner(new Spinner(24))
+    , m_moreFailed(new QLabel)
+    , m_moreRetry(new FilledButton(QColor::fromRgba(0xFF0284C7)))
+    , m_hint(new HintLine([this] { return m_emptyHint ? m_emptyHint() : QString(); }))
 {
     m_grid->setColumns(columns);
     m_placeholder->setColumns(columns);
     auto *footer = new QWidget;
     auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setSpacing(16);
+    footerLayout->addStretch(1);
     footerLayout->addWidget(m_moreSpinner, 0, Qt::AlignCenter);
+    footerLayout->addWidget(m_moreFailed, 0, Qt::AlignVCenter);
+    footerLayout->addWidget(m_moreRetry, 0, Qt::AlignVCenter);
+    footerLayout->addStretch(1);
+    m_moreFailed->setWordWrap(true);
     m_grid->setFooter(footer);
+    connect(m_moreRetry, &QPushButton::clicked, this, [this] { m_controller.loadMoreAgain(); });
+    const auto retranslate = [this] {
+        m_moreFailed->setText(translate(QStringLiteral("morePagesFailed")));
+        m_moreRetry->setText(translate(QStringLiteral("retry")));
+    };
+    connect(&Translations::instance(), &Translations::localeChanged, this, retranslate);
+    retranslate();
     m_stack->addWidget(m_placeholder);
     m_stack->addWidget(m_failure);
     m_stack->addWidget(m_grid);
+    m_stack->addWidget(m_hint);
 
     // F5 reads the list again while it is on screen; the failure line has its own.
     auto *refresh = new QShortcut(QKeySequence::Refresh, m_grid);
@@ -43,8 +64,18 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns:
             [this](int offset) { m_controller.scrollController().setOffset(offset); });
     observe(controller.isLoading(), this, [this] { showState(); });
     observe(controller.firstPageFailed(), this, [this] { showState(); });
-    observe(controller.isLoadingMore(), this, [this] { m_grid->setFooterVisible(m_controller.isLoadingMore().value()); });
-    observe(controller.items(), this, [this] { showItems(); });
+    observe(controller.isLoadingMore(), this, [this] { showFooter(); });
+    observe(controller.laterPageFailed(), this, [this] { showFooter(); });
+    observe(controller.items(), this, [this] {
+        showItems();
+        showState();
+    });
+}
+
+void PagedPictureGrid::setEmptyHint(std::function<QString()> hint)
+{
+    m_emptyHint = std::move(hint);
+    showState();
 }
 
 void PagedPictureGrid::showItems()
@@ -59,10 +90,23 @@ void PagedPictureGrid::showItems()
 
 void PagedPictureGrid::showState()
 {
+    m_hint->refresh();
     if (m_controller.isLoading().value())
         m_stack->setCurrentWidget(m_placeholder);
     else if (m_controller.firstPageFailed().value())
         m_stack->setCurrentWidget(m_failure);
+    else if (m_controller.items().isEmpty() && !m_hint->text().isEmpty())
+        m_stack->setCurrentWidget(m_hint);
     else
         m_stack->setCurrentWidget(m_grid);
+}
+
+void PagedPictureGrid::showFooter()
+{
+    const bool loading = m_controller.isLoadingMore().value();
+    const bool failed = m_controller.laterPageFailed().value();
+    m_moreSpinner->setVisible(loading);
+    m_moreFailed->setVisible(failed && !loading);
+    m_moreRetry->setVisible(failed && !loading);
+    m_grid->setFooterVisible(loading || failed);
 }

@@ -8,17 +8,20 @@
 
 #include <functional>
 
+class HintLine;
 class LazyGrid;
 class LoadFailedLine;
 class PagedListController;
 class QStackedLayout;
 class ShimmerLoadWidget;
+class QLabel;
+class QPushButton;
 class Spinner;
 
 // The body of a catalogue list: the placeholder grid while the first page loads, the failure line
 // with its retry when the first page failed and left the list empty, otherwise a grid of cells
-// (picture cells unless another cell is given) with a spinner below it while a further page loads.
-// Every change of the scroll position goes to the controller's scroll position
+// (picture cells unless another cell is given) with a spinner below it while a further page loads,
+// or a line with "Try again" when one failed. Every change of the scroll position goes to the controller's scroll position
 // holder, which asks for further pages. F5 reads the list again from its first page.
 class PagedPictureGrid : public QWidget
 {
@@ -33,10 +36,18 @@ public:
     ShimmerLoadWidget *placeholder() const { return m_placeholder; }
     LoadFailedLine *failure() const { return m_failure; }
     Spinner *moreSpinner() const { return m_moreSpinner; }
+    QLabel *moreFailedLine() const { return m_moreFailed; }
+    QPushButton *moreRetryButton() const { return m_moreRetry; }
+    HintLine *hint() const { return m_hint; }
+
+    // What an empty list that has loaded says instead of an empty grid; an empty text keeps the
+    // empty grid. Asked again whenever the list or the language changes.
+    void setEmptyHint(std::function<QString()> hint);
 
 private:
     void showItems();
     void showState();
+    void showFooter();
 
     PagedListController &m_controller;
     QStackedLayout *m_stack;
@@ -44,4 +55,8 @@ private:
     LoadFailedLine *m_failure;
     LazyGrid *m_grid;
     Spinner *m_moreSpinner;
+    QLabel *m_moreFailed;
+    QPushButton *m_moreRetry;
+    std::function<QString()> m_emptyHint;
+    HintLine *m_hint;
 };

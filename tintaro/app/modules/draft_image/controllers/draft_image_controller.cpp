@@ -72,10 +72,14 @@ void DraftImageController::readDrafts(bool loud, const std::function<void()> &af
         return;
     }
     whenFinished(this, read, [this, finish](QFuture<QList<DraftImage>> drafts) {
-        if (const QString failure = futureFailure(drafts); !failure.isEmpty())
+        if (const QString failure = futureFailure(drafts); !failure.isEmpty()) {
             Log::error(this, QStringLiteral("getAllDraftImages - error: ") + failure);
-        else if (drafts.result() != draftImages.value())
-            draftImages.assign(drafts.result());
+        } else {
+            QList<DraftImage> read = drafts.result();
+            DraftImage::sortMostRecentFirst(read);
+            if (read != draftImages.value())
+                draftImages.assign(read);
+        }
         finish();
     });
 }

@@ -4,10 +4,12 @@
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
+#include "app/modules/widgets/hint_line.h"
 #include "app/modules/widgets/paint_screen_opener.h"
 #include "app/modules/widgets/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
+#include "framework/translations.h"
 
 #include <QStackedLayout>
 
@@ -18,17 +20,32 @@ DraftImageView::DraftImageView(QWidget *parent)
     , m_shimmer(new ShimmerLoadWidget(this))
     , m_grid(new DraftGrid)
     , m_pull(new PullToRefresh(m_grid, this))
+    , m_hint(new HintLine([] { return translate(QStringLiteral("noDrafts")); }, this))
 {
     // The placeholder stands for the drafts grid, and has its columns.
     m_shimmer->setColumns(GridColumns::fixed(DraftGrid::columns));
     m_pages->addWidget(m_shimmer);
     m_pages->addWidget(m_pull);
+    m_pages->addWidget(m_hint);
 
     connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { m_controller.getAllDraftImages(); });
     connect(m_grid, &DraftGrid::tapped, this, &DraftImageView::openDraft);
     connect(m_grid, &DraftGrid::longPressed, this, &DraftImageView::confirmDeletion);
-    observe(m_controller.isLoading, this, [this] { m_pages->setCurrentWidget(m_controller.isLoading ? static_cast<QWidget *>(m_shimmer) : m_pull); });
-    observe(m_controller.draftImages, this, [this] { m_grid->showDrafts(m_controller.draftImages.value()); });
+    observe(m_controller.isLoading, this, [this] { showPage(); });
+    observe(m_controller.draftImages, this, [this] {
+        m_grid->showDrafts(m_controller.draftImages.value());
+        showPage();
+    });
+}
+
+void DraftImageView::showPage()
+{
+    if (m_controller.isLoading)
+        m_pages->setCurrentWidget(m_shimmer);
+    else if (m_controller.draftImages.value().isEmpty())
+        m_pages->setCurrentWidget(m_hint);
+    else
+        m_pages->setCurrentWidget(m_pull);
 }
 
 bool DraftImageView::isShowingPlaceholder() const

@@ -4,6 +4,7 @@
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/translations.h"
 
 #include <QLineEdit>
 #include <QShortcut>
@@ -22,6 +23,10 @@ SearchView::SearchView(QWidget *parent)
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 18px; }"));
     m_field->setText(controller.searchTextController().value());
     m_bar->setTitleWidget(m_field);
+    m_body->setEmptyHint([&controller] {
+        const QString text = controller.searchTextController().value();
+        return text.isEmpty() ? translate(QStringLiteral("searchPrompt")) : translate(QStringLiteral("searchNoResults")).arg(text);
+    });
     connect(m_field, &QLineEdit::textChanged, this, [&controller](const QString &text) { controller.searchTextController().set(text); });
     // Ctrl+F, which opened this screen, takes the keyboard back to the search text.
     auto *find = new QShortcut(QKeySequence::Find, this);

@@ -14,6 +14,7 @@
 #include "framework/translations.h"
 #include "platform/services.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,17 @@
 #include <chrono>
 
 namespace {
+// A path as the user knows it: the home folder as "~", and a place to break the line after each
+// folder, so that a long path wraps instead of widening the notice.
+QString readablePath(const QString &path)
+{
+    QString shown = QDir::toNativeSeparators(QDir::cleanPath(path));
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (shown.startsWith(home + QDir::separator()))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    return shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+}
+
 constexpr qreal maximumZoom = 10;
 constexpr int galleryQuality = 80;
 constexpr int pictureGap = 8;
@@ -195,14 +207,15 @@ void RenderImageDialog::download()
             const QString why = answer.value(QStringLiteral("errorMessage")).toString();
             Log::error(this, QStringLiteral("downloadImage - error: ") + (why.isEmpty() ? QStringLiteral("the gallery did not store the picture") : why));
         }
-        finishDownload(saved);
+        finishDownload(saved, answer.value(QStringLiteral("filePath")).toString());
     });
 }
 
-void RenderImageDialog::finishDownload(bool succeeded)
+void RenderImageDialog::finishDownload(bool succeeded, const QString &filePath)
 {
     if (succeeded)
-        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveImageSuccess")));
+        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveImageSuccess")),
+                                         filePath.isEmpty() ? QString() : translate(QStringLiteral("savedAs")).arg(readablePath(filePath)));
     else
         AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveImageFail")));
     m_isDownloading->set(false);

@@ -53,7 +53,7 @@ private:
     QWidget *replayButton();
     QToolButton *cornerButton(const QString &name, char32_t glyph, const std::function<QString()> &tip);
     void download();
-    void finishDownload(bool succeeded);
+    void finishDownload(bool succeeded, const QString &filePath = {});
     void clearBody();
     void setState(State state);
 

@@ -140,6 +140,7 @@ private slots:
     void bookAddressesFollowLanguage_data();
     void bookAddressesFollowLanguage();
     void failedBookList();
+    void bookNamesFollowALanguageSwitch();
     void searchShowsOnlyTheNewestText();
     void stalledServerEndsTheLoad();
     void untrustedCertificateFailsTheLoad();
@@ -498,6 +499,32 @@ void TestCatalogueLists::bookAddressesFollowLanguage()
     QTRY_VERIFY_WITH_TIMEOUT(!loading->value(), networkTimeoutMs);
     QCOMPARE(server().requests(), QStringList{target});
     QCOMPARE(idsOf(*items), (QList<qint64>{7, 8}));
+}
+
+void TestCatalogueLists::bookNamesFollowALanguageSwitch()
+{
+    storeLanguage(QStringLiteral("en"));
+    server().setAnswer(QStringLiteral("/api/v1/coloring_books"), {200, "{\"coloring_books\":" + CatalogueJson::array({7, 8}) + '}'});
+    server().setAnswer(QStringLiteral("/vi/api/v1/coloring_books"), {200, "{\"coloring_books\":" + CatalogueJson::array({9}) + '}'});
+    Navigator::instance().toNamed(bookListRoute);
+    QVERIFY(m_fixture->frame.waitForRoute(bookListRoute));
+    auto &books = findController<ColoringBookController>();
+    QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading().value(), networkTimeoutMs);
+    QCOMPARE(idsOf(books.items()), (QList<qint64>{7, 8}));
+
+    // As the language screen switches: the locale first, then the stored choice.
+    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    SharedPreference::setString(QStringLiteral("language_code"), QStringLiteral("vi"));
+    QTRY_VERIFY_WITH_TIMEOUT(server().requests().contains(QStringLiteral("/vi/api/v1/coloring_books")), networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading().value(), networkTimeoutMs);
+    QCOMPARE(idsOf(books.items()), QList<qint64>{9});
+
+    // A locale announced again without a change of language reads nothing.
+    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(server().requests().size(), 2);
+    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
 }
 
 void TestCatalogueLists::failedBookList()

@@ -4,15 +4,19 @@
 #include "app/helper/http_helper.h"
 #include "app/helper/json_reader.h"
 #include "framework/log.h"
+#include "framework/translations.h"
 
 #include <QPromise>
 
 #include <memory>
+#include <utility>
 
 ColoringBookController::ColoringBookController()
     : m_endpoint(Endpoints::coloringBooks)
     , m_client(HttpHelper::instance().client(this))
 {
+    // Queued: the new language is stored right after the switch is announced.
+    connect(&Translations::instance(), &Translations::localeChanged, this, &ColoringBookController::followLanguage, Qt::QueuedConnection);
 }
 
 void ColoringBookController::onInit()
@@ -31,6 +35,7 @@ QFuture<void> ColoringBookController::getColoringBooks()
         this, m_client, QStringLiteral("getColoringBooks - error: "),
         [this] {
             const QString base = HttpHelper::languageBase();
+            m_base = base;
             Log::info(this, QStringLiteral("getColoringBooks - url: ") + base);
             return std::optional(HttpHelper::url(base, m_endpoint));
         },
@@ -43,8 +48,20 @@ QFuture<void> ColoringBookController::getColoringBooks()
             m_loadFailed.set(outcome == CatalogueFetch::Outcome::Failed && m_items.isEmpty());
             m_isLoading.set(false);
             finished->finish();
+            if (std::exchange(m_reloadWhenLoaded, false))
+                followLanguage();
         });
     return finished->future();
+}
+
+void ColoringBookController::followLanguage()
+{
+    if (HttpHelper::languageBase() == m_base)
+        return;
+    if (m_isLoading.value())
+        m_reloadWhenLoaded = true;
+    else
+        retry();
 }
 
 void ColoringBookController::retry()

@@ -9,7 +9,8 @@
 
 class HttpClient;
 
-// The coloring books, in the current language, all in one answer.
+// The coloring books, in the current language, all in one answer. A switch of language reads them
+// again in the new one.
 class ColoringBookController : public Controller, public ErrorHandlingMixin
 {
     Q_OBJECT
@@ -31,9 +32,14 @@ public:
     void retry();
 
 private:
+    void followLanguage();
+
     QString m_endpoint;
     HttpClient *m_client;
     RxList<ColoringImage> m_items;
     Rx<bool> m_isLoading{false};
     Rx<bool> m_loadFailed{false};
+    // The language address the books shown (or loading) come from.
+    QString m_base;
+    bool m_reloadWhenLoaded = false;
 };

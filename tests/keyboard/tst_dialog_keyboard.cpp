@@ -19,6 +19,8 @@
 #include "framework/translations.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -57,9 +59,13 @@ private slots:
     void theRenderDialogKeepsTheKeyboard();
     void escapeClosesEveryDialog_data();
     void escapeClosesEveryDialog();
+    void enterGivesTheDefaultAnswer_data();
+    void enterGivesTheDefaultAnswer();
     void iconButtonsHaveToolTipsAndNamesInBothLanguages();
 
 private:
+    // Opens dialog as a user would, from the widget that then is opener, on route.
+    void openDialog(const QString &dialog, QString &route, QPointer<QWidget> &opener);
     QWidget *window() { return &m_fixture->frame.shell(); }
 
     std::unique_ptr<PaintFixture> m_fixture;
@@ -135,14 +141,11 @@ void TestDialogKeyboard::escapeClosesEveryDialog_data()
     QTest::newRow("about") << "about";
 }
 
-void TestDialogKeyboard::escapeClosesEveryDialog()
+void TestDialogKeyboard::openDialog(const QString &dialog, QString &route, QPointer<QWidget> &opener)
 {
-    QFETCH(QString, dialog);
     Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
                                      routePage<SettingView, SettingBinding>(QStringLiteral("/setting")),
                                      routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
-    QString route;
-    QPointer<QWidget> opener;
     if (dialog == QLatin1String("delete")) {
         QVERIFY(storeDraft(5));
         DraftImageView *drafts = m_fixture->openDrafts();
@@ -179,6 +182,16 @@ void TestDialogKeyboard::escapeClosesEveryDialog()
             QTRY_VERIFY(dialogs()->top());
         }
     }
+}
+
+void TestDialogKeyboard::escapeClosesEveryDialog()
+{
+    QFETCH(QString, dialog);
+    QString route;
+    QPointer<QWidget> opener;
+    openDialog(dialog, route, opener);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!opener || !opener->isEnabled() || !dialogs()->top()->isAncestorOf(opener));
     // Whatever lies beneath cannot take the focus.
     QVERIFY(!AppShell::current()->routeArea()->isEnabled());
@@ -194,6 +207,54 @@ void TestDialogKeyboard::escapeClosesEveryDialog()
         QCOMPARE(m_fixture->drafts().size(), 1);
     if (route == QLatin1String("/PaintWidget"))
         QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->controller().value().drawables().size(), 1);
+}
+
+void TestDialogKeyboard::enterGivesTheDefaultAnswer_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("leave: save") << "leave" << "save";
+    QTest::newRow("delete: no") << "delete" << "no";
+    QTest::newRow("about: close") << "about" << "close";
+    QTest::newRow("colour picker: close") << "color" << "close";
+}
+
+// The safe answer has the keyboard as the dialog opens (the colour picker keeps it on its
+// colours), and Enter gives it.
+void TestDialogKeyboard::enterGivesTheDefaultAnswer()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, answer);
+    QString route;
+    QPointer<QWidget> opener;
+    openDialog(dialog, route, opener);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *content = dialogs()->top()->content();
+    QPushButton *defaultButton = nullptr;
+    for (QPushButton *candidate : content->findChildren<QPushButton *>()) {
+        if (candidate->isDefault() && candidate->isVisible())
+            defaultButton = candidate;
+    }
+    QVERIFY(defaultButton);
+    if (dialog != QLatin1String("about"))
+        QCOMPARE(defaultButton->objectName(), answer);
+    if (dialog != QLatin1String("color"))
+        QCOMPARE(focused(), defaultButton);
+    QSignalSpy clicked(defaultButton, &QPushButton::clicked);
+
+    press(window(), Qt::Key_Return);
+    QCOMPARE(clicked.count(), 1);
+    QTRY_VERIFY(!dialogs()->isOpen());
+    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+    if (dialog == QLatin1String("leave")) {
+        QTRY_COMPARE(m_fixture->drafts().size(), 1);
+        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+    } else {
+        QCOMPARE(Navigator::instance().currentRoute(), route);
+    }
+    if (dialog == QLatin1String("delete"))
+        QCOMPARE(m_fixture->drafts().size(), 1);
 }
 
 void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()

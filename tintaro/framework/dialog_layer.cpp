@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 constexpr int dialogMargin = 24;
@@ -48,6 +49,18 @@ void DialogFrame::keyPressEvent(QKeyEvent *event)
 {
     const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
     const bool altLeft = event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        // An Enter that no control of the dialog took answers with its default button.
+        for (QPushButton *button : m_content->findChildren<QPushButton *>()) {
+            if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    }
     if (!escape && !altLeft)
         return QWidget::keyPressEvent(event);
     event->accept();
@@ -127,7 +140,11 @@ DialogFrame *DialogLayer::open(QWidget *content, bool barrierDismissible)
     raise();
     frame->show();
     frame->raise();
-    frame->setFocus();
+    // The dialog's first control (its default answer) when it names one, else the frame.
+    if (QWidget *initial = content->focusProxy(); initial && initial->isEnabled())
+        initial->setFocus(Qt::TabFocusReason);
+    else
+        frame->setFocus();
     // Disabled only once the focus is inside the new dialog, so it is not handed to a neighbour.
     if (below)
         below->setEnabled(false);

@@ -28,6 +28,8 @@ ColorPickerDialog::ColorPickerDialog(const QColor &initial, QWidget *parent)
     buttons->addWidget(m_close);
     body()->addWidget(m_picker);
     body()->addLayout(buttons);
+    // Enter anywhere but the hex field takes the colour, while the keyboard stays on the picker.
+    m_close->setDefault(true);
 
     connect(m_picker, &ColorPicker::colorChanged, this, &ColorPickerDialog::colorChanged);
     connect(m_close, &QPushButton::clicked, this, &ColorPickerDialog::closePressed);

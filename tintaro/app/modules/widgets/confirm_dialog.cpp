@@ -27,6 +27,8 @@ ConfirmDialog::ConfirmDialog(const QString &titleKey, const QString &description
     body()->addWidget(m_description);
     body()->addLayout(buttons);
     setMinimumWidth(300);
+    // Enter keeps things as they are.
+    setDefaultButton(m_no);
 
     connect(m_no, &QPushButton::clicked, this, &ConfirmDialog::noPressed);
     connect(m_yes, &QPushButton::clicked, this, &ConfirmDialog::yesPressed);

@@ -1,6 +1,7 @@
 #include "app/modules/widgets/dialog_card.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -56,4 +57,10 @@ QSize DialogCard::sizeAroundPicture(const QWidget *view, const QSize &shape, con
     const QSize pictureRoom = QSize(bounded.width() - sides, bounded.height() - chromeHeight).expandedTo(view->minimumSize());
     const QSize picture = shape.scaled(pictureRoom, Qt::KeepAspectRatio).expandedTo(view->minimumSize());
     return QSize(std::max(picture.width() + sides, minimumWidth), picture.height() + chromeHeight).boundedTo(room);
+}
+
+void DialogCard::setDefaultButton(QPushButton *button)
+{
+    button->setDefault(true);
+    setFocusProxy(button);
 }

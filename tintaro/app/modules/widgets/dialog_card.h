@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // The card of an in-window dialog: white, rounded, with an optional title above its content.
@@ -15,6 +16,8 @@ public:
     void setTitle(const QString &title);
     QLabel *titleLabel() const { return m_title; }
     QVBoxLayout *body() const { return m_body; }
+    // The answer Enter gives, which has the keyboard when the dialog opens.
+    void setDefaultButton(QPushButton *button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

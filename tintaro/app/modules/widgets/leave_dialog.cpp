@@ -21,6 +21,8 @@ LeaveDialog::LeaveDialog(QWidget *parent)
     body()->addWidget(m_description);
     body()->addLayout(buttons);
     setMinimumWidth(320);
+    // Enter keeps the painting.
+    setDefaultButton(m_buttons.at(2).first);
 
     connect(m_buttons.at(0).first, &QPushButton::clicked, this, &LeaveDialog::cancelPressed);
     connect(m_buttons.at(1).first, &QPushButton::clicked, this, &LeaveDialog::discardPressed);

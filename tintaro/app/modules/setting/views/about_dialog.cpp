@@ -107,7 +107,9 @@ QWidget *AboutDialog::aboutPage(const PackageInformation &package)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(licences);
-    buttons->addWidget(closeButton(page));
+    FilledButton *close = closeButton(page);
+    buttons->addWidget(close);
+    setDefaultButton(close);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +150,9 @@ QWidget *AboutDialog::licencesPage()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back);
-    buttons->addWidget(closeButton(page));
+    FilledButton *close = closeButton(page);
+    close->setDefault(true);
+    buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

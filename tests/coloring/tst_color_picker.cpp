@@ -40,6 +40,8 @@ private slots:
     void recentColoursAcrossTwoRuns();
     void aSeeThroughColourShowsOverACheckerboard_data();
     void aSeeThroughColourShowsOverACheckerboard();
+    void everyPartStaysApartAtEveryWindowSize_data();
+    void everyPartStaysApartAtEveryWindowSize();
 
 private:
     ColorPickerDialog *openPicker(PaintWidget *paint)
@@ -357,4 +359,57 @@ void TestColorPicker::aSeeThroughColourShowsOverACheckerboard()
 }
 
 QTEST_MAIN(TestColorPicker)
+void TestColorPicker::everyPartStaysApartAtEveryWindowSize_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("the smallest window") << QSize(320, 480) << false;
+    QTest::newRow("phone") << QSize(390, 844) << false;
+    QTest::newRow("wide and short") << QSize(1400, 480) << true;
+    QTest::newRow("laptop") << QSize(1366, 640) << false;
+    QTest::newRow("short laptop") << QSize(1280, 560) << true;
+    QTest::newRow("desktop") << QSize(1920, 1080) << false;
+}
+
+// The square, the sliders, the read-outs, the swatches and the button never cover one another and
+// all lie inside the window, so the square's lowest row can still be picked.
+void TestColorPicker::everyPartStaysApartAtEveryWindowSize()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, beside);
+    QWidget &shell = m_fixture->frame.shell();
+    shell.resize(window);
+    PaintWidget *paint = m_fixture->openPaintScreen();
+    QVERIFY(paint);
+    ColorPickerDialog *dialog = openPicker(paint);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->picker()->controlsBeside(), beside);
+
+    auto *area = dialog->findChild<ColorArea *>();
+    QList<QWidget *> parts{area, dialog->findChild<QWidget *>(QStringLiteral("blueSlider")),
+                           dialog->findChild<QWidget *>(QStringLiteral("alphaSlider")), button(dialog, QStringLiteral("close"))};
+    for (const char *readout : {"rgb", "hsv", "hsl"})
+        parts.append(dialog->findChild<QLabel *>(QString::fromLatin1(readout)));
+    for (ColorSwatch *swatch : dialog->findChildren<ColorSwatch *>())
+        parts.append(swatch);
+    const auto inWindow = [&shell](QWidget *part) { return QRect(part->mapTo(&shell, QPoint(0, 0)), part->size()); };
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QVERIFY(parts.at(i) && parts.at(i)->isVisible());
+        QVERIFY2(shell.rect().contains(inWindow(parts.at(i))), qPrintable(parts.at(i)->objectName()));
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!inWindow(parts.at(i)).intersects(inWindow(parts.at(j))),
+                     qPrintable(parts.at(i)->objectName() + QStringLiteral(" covers ") + parts.at(j)->objectName()));
+    }
+    QCOMPARE(area->width(), area->height());
+    QVERIFY(area->width() >= ColorArea::smallestSide);
+
+    // The lowest row, red none: green none.
+    const QPoint corner(0, area->height() - 1);
+    QCOMPARE(shell.childAt(area->mapTo(&shell, corner)), area);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, corner);
+    QCOMPARE(qGreen(scribbo::freeStyleColor(paint->controller())), 0);
+    QCOMPARE(qRed(scribbo::freeStyleColor(paint->controller())), 0);
+}
+
 #include "tst_color_picker.moc"

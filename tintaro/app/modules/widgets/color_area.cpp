@@ -18,6 +18,11 @@ QPoint ColorArea::channelsAt(const QPointF &position, const QSizeF &areaSize)
     return {qRound(x * 255), qRound((1 - y) * 255)};
 }
 
+void ColorArea::setSide(int length)
+{
+    setFixedSize(length, length);
+}
+
 void ColorArea::showColor(const QColor &color)
 {
     m_color = color;

@@ -9,11 +9,14 @@ class ColorArea : public QWidget
 {
     Q_OBJECT
 public:
+    // The square's side where the window has room for it, and the least it shrinks to where not.
     static constexpr int side = 300;
+    static constexpr int smallestSide = 120;
 
     explicit ColorArea(QWidget *parent = nullptr);
 
     void showColor(const QColor &color);
+    void setSide(int side);
 
 signals:
     void picked(int red, int green);

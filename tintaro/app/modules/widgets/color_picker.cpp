@@ -25,11 +25,13 @@ QString percent(int value)
 ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
     : QWidget(parent)
     , m_color(initial)
+    , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    , m_controls(new QWidget(this))
     , m_area(new ColorArea(this))
-    , m_blue(new ColorChannelSlider(ColorChannelSlider::Channel::blue, this))
-    , m_alpha(new ColorChannelSlider(ColorChannelSlider::Channel::alpha, this))
-    , m_preview(new ColorSwatch(initial.rgba(), this))
-    , m_recentCaption(new QLabel(this))
+    , m_blue(new ColorChannelSlider(ColorChannelSlider::Channel::blue, m_controls))
+    , m_alpha(new ColorChannelSlider(ColorChannelSlider::Channel::alpha, m_controls))
+    , m_preview(new ColorSwatch(initial.rgba(), m_controls))
+    , m_recentCaption(new QLabel(m_controls))
     , m_recentRow(new QHBoxLayout)
 {
     m_area->setObjectName(QStringLiteral("colorArea"));
@@ -72,13 +74,18 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
     swatches->addWidget(m_recentCaption);
     swatches->addLayout(m_recentRow);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_area, 0, Qt::AlignHCenter);
-    layout->addLayout(sliderRow);
-    layout->addLayout(readouts);
-    layout->addLayout(swatches);
+    auto *controls = new QVBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(12);
+    controls->addLayout(sliderRow);
+    controls->addLayout(readouts);
+    controls->addLayout(swatches);
+    controls->addStretch(1);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(12);
+    m_layout->addWidget(m_area, 0, Qt::AlignHCenter);
+    m_layout->addWidget(m_controls, 1);
 
     connect(m_area, &ColorArea::picked, this, [this](int red, int green) {
         QColor picked = m_color;
@@ -101,10 +108,32 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
     showColor();
 }
 
+QSize ColorPicker::arrangeFor(const QSize &room)
+{
+    const QSize controls = m_controls->sizeHint().expandedTo(m_controls->minimumSizeHint());
+    const int gap = m_layout->spacing();
+    // Under the square, the square takes the height the controls leave; beside it, the width.
+    const int under = qMin(room.width(), room.height() - controls.height() - gap);
+    const int beside = qMin(room.height(), room.width() - controls.width() - gap);
+    const bool sideBySide = under < ColorArea::side && beside > under;
+    const int side = qBound(ColorArea::smallestSide, sideBySide ? beside : under, ColorArea::side);
+    m_area->setSide(side);
+    m_layout->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_layout->setAlignment(m_area, sideBySide ? Qt::AlignTop : Qt::AlignHCenter);
+    m_controls->setMinimumWidth(sideBySide ? controls.width() : 0);
+    m_layout->activate();
+    return sizeHint();
+}
+
+bool ColorPicker::controlsBeside() const
+{
+    return m_layout->direction() == QBoxLayout::LeftToRight;
+}
+
 // Adds a swatch for color at the end of row, before its closing stretch.
 ColorSwatch *ColorPicker::addSwatch(QRgb color, QHBoxLayout *row)
 {
-    auto *swatch = new ColorSwatch(color, this);
+    auto *swatch = new ColorSwatch(color, m_controls);
     connect(swatch, &ColorSwatch::clicked, this, [this, color] { setColor(QColor::fromRgba(color)); });
     row->insertWidget(row->count() - 1, swatch);
     return swatch;
@@ -144,11 +173,11 @@ const QList<QRgb> &ColorPicker::swatchColors()
 
 QLabel *ColorPicker::addReadout(const QString &name, int row, QGridLayout *grid)
 {
-    auto *title = new QLabel(name, this);
+    auto *title = new QLabel(name, m_controls);
     QFont bold = title->font();
     bold.setWeight(QFont::DemiBold);
     title->setFont(bold);
-    auto *value = new QLabel(this);
+    auto *value = new QLabel(m_controls);
     value->setObjectName(name.toLower());
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(title, row, 0);

@@ -11,7 +11,8 @@ class QLabel;
 
 // Picks a colour: a red-green square with a blue slider, an opacity slider, the colour's RGB, HSV
 // and HSL values, a fixed row of swatches and, below it, the recent colours. Every change is
-// announced at once.
+// announced at once. The controls sit under the square, or beside it where the room is wide but
+// short; the square shrinks to what the room leaves.
 class ColorPicker : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,11 @@ public:
     void setRecentColors(const QList<QRgb> &colors);
     QList<QRgb> recentColors() const;
 
+    // The largest arrangement that fits in room: the square's side, and whether the controls sit
+    // beside it. Applies it and returns the picker's size.
+    QSize arrangeFor(const QSize &room);
+    bool controlsBeside() const;
+
 signals:
     void colorChanged(const QColor &color);
 
@@ -38,6 +44,8 @@ private:
     void retranslate();
 
     QColor m_color;
+    class QBoxLayout *m_layout;
+    QWidget *m_controls;
     ColorArea *m_area;
     ColorChannelSlider *m_blue;
     ColorChannelSlider *m_alpha;

@@ -37,6 +37,17 @@ ColorPickerDialog::ColorPickerDialog(const QColor &initial, QWidget *parent)
     retranslate();
 }
 
+std::optional<QSize> ColorPickerDialog::sizeFor(const QSize &room) const
+{
+    // What the card puts around the picker: its margins, title and button row.
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    const int chromeHeight = layout()->sizeHint().height() - m_picker->sizeHint().height();
+    m_picker->arrangeFor(QSize(room.width() - sides, room.height() - chromeHeight));
+    layout()->activate();
+    return layout()->sizeHint().expandedTo(layout()->minimumSize());
+}
+
 void ColorPickerDialog::retranslate()
 {
     setTitle(translate(QStringLiteral("pickColor")));

@@ -50,7 +50,7 @@ private slots:
         // Text stays readable on both.
         QVERIFY(dark.onSurface.lightness() > 200);
         QVERIFY(AppTheme::lightTheme1().onSurface.lightness() < 60);
-        QCOMPARE(dark.palette.color(QPalette::Window), dark.background);
+        QCOMPARE(dark.palette.color(QPalette::Window), dark.page);
     }
 
     void themeFollowsTheDesktopUnlessForced_data()
@@ -86,20 +86,20 @@ private slots:
         screen.resize(320, 200);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QCOMPARE(shownBackground(screen), light.background);
+        QCOMPARE(shownBackground(screen), light.page);
         QCOMPARE(shownBackground(*bar), light.headerBar);
 
         // The desktop switches to dark: the page, the header and its title take the dark theme.
         QApplication::setPalette(darkDesktop());
         QTRY_VERIFY(AppTheme::current().dark);
-        QTRY_COMPARE(shownBackground(screen), dark.background);
+        QTRY_COMPARE(shownBackground(screen), dark.page);
         QCOMPARE(shownBackground(*bar), dark.headerBar);
         QCOMPARE(bar->titleLabel()->palette().color(QPalette::WindowText), dark.onHeaderBar);
 
         // And back.
         QApplication::setPalette(lightDesktop());
         QTRY_VERIFY(!AppTheme::current().dark);
-        QTRY_COMPARE(shownBackground(screen), light.background);
+        QTRY_COMPARE(shownBackground(screen), light.page);
         QCOMPARE(shownBackground(*bar), light.headerBar);
         QCOMPARE(bar->titleLabel()->palette().color(QPalette::WindowText), light.onHeaderBar);
     }

@@ -40,8 +40,13 @@ QPixmap pixmap(char32_t glyph, const QColor &color, int size, qreal devicePixelR
 QIcon icon(char32_t glyph, const QColor &color, int size)
 {
     QIcon result;
-    result.addPixmap(pixmap(glyph, color, size, 1.0));
-    result.addPixmap(pixmap(glyph, color, size, 2.0));
+    // A disabled button's glyph fades well away from an enabled one's, in either theme.
+    QColor faded = color;
+    faded.setAlphaF(color.alphaF() * 0.3);
+    for (const qreal ratio : {1.0, 2.0}) {
+        result.addPixmap(pixmap(glyph, color, size, ratio));
+        result.addPixmap(pixmap(glyph, faded, size, ratio), QIcon::Disabled);
+    }
     return result;
 }
 } // namespace Icons

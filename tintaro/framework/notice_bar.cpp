@@ -1,5 +1,6 @@
 #include "framework/notice_bar.h"
 
+#include "framework/contrast.h"
 #include "framework/icons.h"
 #include "framework/notice_queue.h"
 
@@ -25,9 +26,11 @@ NoticeBar::NoticeBar(const Notice &notice, QWidget *parent)
     auto *iconLabel = new QLabel(this);
     iconLabel->setPixmap(Icons::pixmap(notice.icon, Qt::white, iconSize, devicePixelRatioF()));
     iconLabel->setFixedSize(iconSize, iconSize);
+    // The icon is white on every notice; the text is black or white, whichever reads on its colour.
+    const QString ink = Contrast::textOn(notice.background).name();
     for (QLabel *line : {m_text, m_detail}) {
         line->setWordWrap(true);
-        line->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        line->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink));
     }
     QFont smaller = m_detail->font();
     smaller.setPointSizeF(smaller.pointSizeF() * 0.9);

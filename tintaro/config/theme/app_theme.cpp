@@ -67,6 +67,8 @@ const Theme &AppTheme::lightTheme1()
         .error = QColor::fromRgba(0xFFB00020),
         .surfaceBlendLevel = 20,
         .onBlendLevel = 20,
+        .page = QColor::fromRgba(0xFFFAFAFA),
+        .backdrop = QColor::fromRgba(0xFFEEEEEE),
     });
     return theme;
 }
@@ -85,6 +87,8 @@ const Theme &AppTheme::darkTheme1()
         .error = QColor::fromRgba(0xFFCF6679),
         .surfaceBlendLevel = 15,
         .onBlendLevel = 30,
+        .page = std::nullopt,
+        .backdrop = std::nullopt,
     });
     return theme;
 }

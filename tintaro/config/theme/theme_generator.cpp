@@ -1,5 +1,7 @@
 #include "config/theme/theme_generator.h"
 
+#include "framework/contrast.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,16 +13,6 @@ QColor blend(const QColor &base, const QColor &over, double amount)
     return QColor(mix(base.red(), over.red()), mix(base.green(), over.green()), mix(base.blue(), over.blue()));
 }
 
-QColor contrastingText(const QColor &background)
-{
-    // Relative luminance after sRGB linearisation; the 0.179 threshold balances both contrasts.
-    auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double luminance = 0.2126 * linear(background.red()) + 0.7152 * linear(background.green()) + 0.0722 * linear(background.blue());
-    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
-}
 
 namespace {
 QString styleSheetFor(const Theme &theme)
@@ -34,8 +26,8 @@ QString styleSheetFor(const Theme &theme)
                "QScrollBar:vertical { width: 8px; background: transparent; }"
                "QScrollBar::handle:vertical { background: %5; border-radius: 4px; min-height: 32px; }"
                "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-        .arg(theme.surface.name(), theme.onSurface.name(), radius, blend(theme.surface, theme.onSurface, 0.08).name(),
-             blend(theme.surface, theme.onSurface, 0.3).name());
+        .arg(theme.panel.name(), theme.onSurface.name(), radius, blend(theme.panel, theme.onSurface, 0.08).name(),
+             blend(theme.panel, theme.onSurface, 0.3).name());
 }
 } // namespace
 
@@ -44,7 +36,7 @@ Theme generate(const ThemeInputs &inputs)
     Theme theme;
     theme.dark = inputs.dark;
     theme.primary = inputs.primary;
-    theme.onPrimary = contrastingText(inputs.primary);
+    theme.onPrimary = Contrast::textOn(inputs.primary);
     theme.primaryContainer = inputs.primaryContainer;
     theme.secondary = inputs.secondary;
     theme.secondaryContainer = inputs.secondaryContainer;
@@ -58,26 +50,39 @@ Theme generate(const ThemeInputs &inputs)
     theme.surface = blend(base, inputs.primary, level * 0.5);
     theme.onSurface = blend(inputs.dark ? QColor(Qt::white) : QColor(Qt::black), inputs.primary, inputs.onBlendLevel / 100.0 * 0.5);
     theme.headerBar = inputs.headerBar.value_or(inputs.primary);
-    theme.onHeaderBar = contrastingText(theme.headerBar);
+    theme.onHeaderBar = Contrast::textOn(theme.headerBar);
+
+    // Dark panels are lifted a little above the page, as light ones are white on a light grey.
+    theme.page = inputs.page.value_or(theme.background);
+    theme.panel = inputs.dark ? blend(theme.page, Qt::white, 0.07) : QColor(Qt::white);
+    theme.onSurfaceMuted = blend(theme.panel, theme.onSurface, 0.68);
+    theme.outline = blend(theme.panel, theme.onSurface, 0.14);
+    theme.backdrop = inputs.backdrop.value_or(blend(theme.page, Qt::black, 0.4));
+    theme.panelVariant = inputs.dark ? blend(theme.panel, Qt::white, 0.06) : QColor(0xEC, 0xEE, 0xF1);
+    theme.inversePanel = inputs.dark ? QColor(0xE5, 0xE7, 0xEB) : QColor(0x1F, 0x29, 0x37);
+    theme.onInversePanel = Contrast::textOn(theme.inversePanel);
+    theme.errorText = inputs.dark ? blend(inputs.error, Qt::white, 0.35) : inputs.error;
 
     QPalette &palette = theme.palette;
-    palette.setColor(QPalette::Window, theme.background);
+    palette.setColor(QPalette::Window, theme.page);
     palette.setColor(QPalette::WindowText, theme.onSurface);
-    palette.setColor(QPalette::Base, theme.surface);
-    palette.setColor(QPalette::AlternateBase, blend(theme.surface, theme.onSurface, 0.04));
+    palette.setColor(QPalette::Base, theme.panel);
+    palette.setColor(QPalette::AlternateBase, blend(theme.panel, theme.onSurface, 0.04));
     palette.setColor(QPalette::Text, theme.onSurface);
-    palette.setColor(QPalette::Button, theme.surface);
+    palette.setColor(QPalette::Button, theme.panel);
     palette.setColor(QPalette::ButtonText, theme.onSurface);
-    palette.setColor(QPalette::BrightText, inputs.error);
-    palette.setColor(QPalette::ToolTipBase, theme.surface);
+    palette.setColor(QPalette::BrightText, theme.errorText);
+    palette.setColor(QPalette::ToolTipBase, theme.panel);
     palette.setColor(QPalette::ToolTipText, theme.onSurface);
-    palette.setColor(QPalette::PlaceholderText, blend(theme.surface, theme.onSurface, 0.55));
+    palette.setColor(QPalette::PlaceholderText, theme.onSurfaceMuted);
+    palette.setColor(QPalette::Mid, theme.backdrop);
+    palette.setColor(QPalette::Midlight, theme.outline);
     const QColor accent = inputs.dark ? inputs.primary : inputs.primaryContainer;
     palette.setColor(QPalette::Highlight, accent);
-    palette.setColor(QPalette::HighlightedText, contrastingText(accent));
-    palette.setColor(QPalette::Link, inputs.tertiary);
+    palette.setColor(QPalette::HighlightedText, Contrast::textOn(accent));
+    palette.setColor(QPalette::Link, Contrast::readableOn(inputs.tertiary, theme.panel));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, blend(theme.surface, theme.onSurface, 0.38));
+        palette.setColor(QPalette::Disabled, role, blend(theme.panel, theme.onSurface, 0.38));
 
     theme.styleSheet = styleSheetFor(theme);
     return theme;

@@ -23,6 +23,10 @@ struct ThemeInputs
     int surfaceBlendLevel = 0;
     // Percentage of the primary colour blended into text and icons drawn on surfaces.
     int onBlendLevel = 0;
+    // The pages' background and the backdrop around the paper on the paint screen, where the
+    // theme fixes them; otherwise they are derived from the background.
+    std::optional<QColor> page;
+    std::optional<QColor> backdrop;
 };
 
 // A full theme: the palette Qt's widgets draw with, the colours the screens pick from, and the
@@ -43,6 +47,21 @@ struct Theme
     QColor onSurface;
     QColor headerBar;
     QColor onHeaderBar;
+    // Pages (QPalette::Window); tool bars, panels, lists and dialogs (QPalette::Base).
+    QColor page;
+    QColor panel;
+    // Secondary text and dimmed icons, still readable on pages and panels (QPalette::PlaceholderText).
+    QColor onSurfaceMuted;
+    // Hairlines between a panel and what lies beside it (QPalette::Midlight).
+    QColor outline;
+    // Around the paper on the paint screen and the book pages (QPalette::Mid).
+    QColor backdrop;
+    // A quiet area on a panel (the tab strip's track), and the dark-on-light block set on it.
+    QColor panelVariant;
+    QColor inversePanel;
+    QColor onInversePanel;
+    // Error text on pages and panels (QPalette::BrightText).
+    QColor errorText;
     QPalette palette;
     QString styleSheet;
 };
@@ -50,7 +69,5 @@ struct Theme
 namespace ThemeGenerator {
 // Mixes amount (0 to 1) of over into base.
 QColor blend(const QColor &base, const QColor &over, double amount);
-// Black or white, whichever reads better on background.
-QColor contrastingText(const QColor &background);
 Theme generate(const ThemeInputs &inputs);
 } // namespace ThemeGenerator

@@ -9,10 +9,8 @@ BookPageFrame::BookPageFrame(QWidget *body, QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
 {
+    setBackgroundRole(QPalette::Mid);
     setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));
-    setPalette(page);
 
     m_bar->addBackButton();
     m_bar->setCenteredTitle(true);

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int iconSize = 24;
-const QColor dimmedColor = QColor::fromRgba(0x8A000000);
 } // namespace
 
 BrushKindBar::BrushKindBar(QWidget *parent) : QWidget(parent)
@@ -63,7 +62,11 @@ void BrushKindBar::showState(scribbo::BrushKind kind, QRgb color)
         return;
     m_shown = std::pair(kind, color);
     // The chosen kind wears the colour without its transparency, so it never vanishes.
-    const QColor shown = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
+    QColor shown = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
+    // Nor does a colour as dark or light as the panel: the kind then wears the panel's ink.
+    if (qAbs(shown.lightnessF() - palette().color(QPalette::Base).lightnessF()) < 0.2)
+        shown = palette().color(QPalette::Text);
+    const QColor dimmedColor = palette().color(QPalette::PlaceholderText);
     for (const scribbo::BrushKind each : scribbo::allBrushKinds) {
         QToolButton *button = m_buttons[std::size_t(each)];
         button->setChecked(each == kind);

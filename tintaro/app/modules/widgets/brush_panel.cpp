@@ -70,8 +70,11 @@ QSize BrushPanel::sizeHint() const
 void BrushPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(255, 255, 255, 150));
-    painter.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 31));
+    // The theme's panel, a little see-through over the backdrop.
+    QColor panel = palette().color(QPalette::Base);
+    panel.setAlpha(235);
+    painter.fillRect(rect(), panel);
+    painter.fillRect(QRect(0, 0, width(), 1), palette().color(QPalette::Midlight));
 }
 
 void BrushPanel::retranslate()

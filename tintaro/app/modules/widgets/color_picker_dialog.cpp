@@ -20,7 +20,7 @@ ColorPickerDialog::ColorPickerDialog(const QColor &initial, QWidget *parent)
     buttonFont.setWeight(QFont::DemiBold);
     m_close->setFont(buttonFont);
     QPalette accent = m_close->palette();
-    accent.setColor(QPalette::ButtonText, QColor::fromRgba(0xFF0284C7));
+    accent.setColor(QPalette::ButtonText, accent.color(QPalette::Link));
     m_close->setPalette(accent);
 
     auto *buttons = new QHBoxLayout;

@@ -20,10 +20,6 @@ DialogCard::DialogCard(QWidget *parent)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    // The card is white in every theme, so its texts are dark in every theme. A style sheet, not a
-    // palette: under the theme's application style sheet a palette set here does not reach the
-    // labels, which then took the dark theme's light text onto the white card.
-    setStyleSheet(QStringLiteral("QLabel { color: rgba(0, 0, 0, 222); }"));
     m_title->hide();
 
     auto *layout = new QVBoxLayout(this);
@@ -44,7 +40,7 @@ void DialogCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 

@@ -1,5 +1,6 @@
 #include "app/modules/widgets/filled_button.h"
 
+#include "framework/contrast.h"
 #include "framework/focus_ring.h"
 
 #include <QPainter>
@@ -42,6 +43,7 @@ void FilledButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8 - inset / 2, 8 - inset / 2);
     if (ring)
         FocusRing::paint(painter, this, rect(), 9);
-    painter.setPen(Qt::white);
+    // Black or white, whichever reads on the fill.
+    painter.setPen(Contrast::textOn(m_background));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -1,6 +1,7 @@
 #include "app/modules/widgets/leave_dialog.h"
 
 #include "app/modules/widgets/filled_button.h"
+#include "config/theme/app_theme.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,9 @@ LeaveDialog::LeaveDialog(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    for (QPushButton *button : {addButton(QStringLiteral("cancel"), 0x8A000000), addButton(QStringLiteral("discard"), 0xFFF44336),
-                                addButton(QStringLiteral("save"), 0xFF4CAF50)})
+    // Cancel is a quiet grey of the theme, which reads on the card in either theme.
+    for (QPushButton *button : {addButton(QStringLiteral("cancel"), AppTheme::current().onSurfaceMuted), addButton(QStringLiteral("discard"), QColor::fromRgba(0xFFF44336)),
+                                addButton(QStringLiteral("save"), QColor::fromRgba(0xFF4CAF50))})
         buttons->addWidget(button);
     body()->addWidget(m_description);
     body()->addLayout(buttons);
@@ -31,9 +33,9 @@ LeaveDialog::LeaveDialog(QWidget *parent)
     retranslate();
 }
 
-QPushButton *LeaveDialog::addButton(const QString &key, QRgb background)
+QPushButton *LeaveDialog::addButton(const QString &key, const QColor &background)
 {
-    auto *button = new FilledButton(QColor::fromRgba(background), this);
+    auto *button = new FilledButton(background, this);
     button->setObjectName(key);
     m_buttons.append({button, key});
     return button;

@@ -18,7 +18,7 @@ signals:
     void savePressed();
 
 private:
-    QPushButton *addButton(const QString &key, QRgb background);
+    QPushButton *addButton(const QString &key, const QColor &background);
     void retranslate();
 
     QLabel *m_description;

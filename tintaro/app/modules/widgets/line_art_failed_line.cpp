@@ -13,7 +13,11 @@ LineArtFailedLine::LineArtFailedLine(QWidget *parent)
 {
     m_retry->setObjectName(QStringLiteral("retryLineArt"));
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("QLabel { font-size: 14px; color: #B71C1C; }"));
+    QFont text = m_message->font();
+    text.setPixelSize(14);
+    m_message->setFont(text);
+    // The theme's error colour for text.
+    m_message->setForegroundRole(QPalette::BrightText);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(12);

@@ -14,7 +14,10 @@ LoadFailedLine::LoadFailedLine(std::function<void()> retry, QWidget *parent)
 {
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("QLabel { font-size: 16px; color: #616161; }"));
+    QFont larger = m_message->font();
+    larger.setPixelSize(16);
+    m_message->setFont(larger);
+    m_message->setForegroundRole(QPalette::PlaceholderText);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);

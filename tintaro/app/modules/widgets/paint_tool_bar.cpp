@@ -8,6 +8,7 @@
 
 #include <scribbo.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -17,9 +18,13 @@ namespace {
 constexpr int barHeight = 64;
 constexpr int iconSize = 28;
 constexpr int activeEraserSize = 32;
-const QColor iconColor = QColor::fromRgba(0xDE000000);
-const QColor dimmedColor = QColor::fromRgba(0x61000000);
-const QColor nearBlack = QColor::fromRgba(0xFF212121);
+
+// A tool wearing the painting colour keeps it, unless the colour would vanish on the bar.
+QColor shownOn(const QColor &color, const QColor &bar, const QColor &fallback)
+{
+    const double difference = qAbs(color.lightnessF() - bar.lightnessF());
+    return difference < 0.2 ? fallback : color;
+}
 } // namespace
 
 PaintToolBar::PaintToolBar(QWidget *parent)
@@ -43,8 +48,6 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     }
     row->addStretch(1);
 
-    m_undo->setIcon(Icons::icon(Icons::undo, iconColor, iconSize));
-    m_redo->setIcon(Icons::icon(Icons::redo, iconColor, iconSize));
     m_color->setIcon(QIcon(QStringLiteral(":/assets/images/colour_picker_icon.png")));
     m_insideLines->setCheckable(true);
 
@@ -86,14 +89,18 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
     if (m_shown == shown)
         return;
     m_shown = shown;
+    const QColor ink = palette().color(QPalette::Text);
+    const QColor dimmedColor = palette().color(QPalette::PlaceholderText);
+    m_undo->setIcon(Icons::icon(Icons::undo, ink, iconSize));
+    m_redo->setIcon(Icons::icon(Icons::redo, ink, iconSize));
     const bool erasing = mode == scribbo::FreeStyleMode::erase;
-    m_erase->setIcon(erasing ? Icons::icon(Icons::eraser, nearBlack, activeEraserSize)
+    m_erase->setIcon(erasing ? Icons::icon(Icons::eraser, ink, activeEraserSize)
                              : Icons::icon(Icons::eraserVariant, dimmedColor, iconSize));
     m_erase->setIconSize(erasing ? QSize(activeEraserSize, activeEraserSize) : QSize(iconSize, iconSize));
 
     // The icon wears the colour without its transparency, so a see-through colour cannot make
     // the selected tool vanish.
-    const QColor opaque = QColor::fromRgb(qRed(color), qGreen(color), qBlue(color));
+    const QColor opaque = shownOn(QColor::fromRgb(qRed(color), qGreen(color), qBlue(color)), palette().color(QPalette::Base), ink);
     const bool filling = mode == scribbo::FreeStyleMode::fill;
     m_fill->setIcon(Icons::icon(Icons::formatColorFill, filling ? opaque : dimmedColor, iconSize));
 
@@ -101,11 +108,11 @@ void PaintToolBar::showState(const scribbo::PainterController &controller)
     m_draw->setIcon(Icons::icon(BrushKindBar::glyphOf(settings.brush()), drawing ? opaque : dimmedColor, iconSize));
 
     const bool picking = mode == scribbo::FreeStyleMode::pick;
-    m_pick->setIcon(Icons::icon(Icons::eyedropper, picking ? nearBlack : dimmedColor, iconSize));
+    m_pick->setIcon(Icons::icon(Icons::eyedropper, picking ? ink : dimmedColor, iconSize));
 
     const QSignalBlocker quiet(m_insideLines);
     m_insideLines->setChecked(settings.insideLines());
-    m_insideLines->setIcon(Icons::icon(Icons::pencilLock, settings.insideLines() ? nearBlack : dimmedColor, iconSize));
+    m_insideLines->setIcon(Icons::icon(Icons::pencilLock, settings.insideLines() ? ink : dimmedColor, iconSize));
 }
 
 void PaintToolBar::retranslate()
@@ -121,9 +128,17 @@ void PaintToolBar::retranslate()
     m_insideLines->setToolTip(PaintToolTips::text(Tool::insideLines));
 }
 
+void PaintToolBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Another theme: the icons are drawn again in its colours at the next state.
+    if (event->type() == QEvent::PaletteChange)
+        m_shown.reset();
+}
+
 void PaintToolBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 31));
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.fillRect(QRect(0, 0, width(), 1), palette().color(QPalette::Midlight));
 }

@@ -110,10 +110,9 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     // The screen holds the keyboard focus itself, so no button wears a focus frame at first.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+    // The theme's backdrop around the paper.
+    setBackgroundRole(QPalette::Mid);
     setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));
-    setPalette(page);
 
     // The stroke-width panel sits below the canvas, never over it, and keeps its room while it is
     // hidden so the canvas does not jump when the mode changes.

@@ -1,5 +1,6 @@
 #include "app/modules/widgets/shimmer_load_widget.h"
 
+#include "config/theme/theme_generator.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,8 +10,6 @@
 namespace {
 constexpr int margin = 8;
 constexpr double widthToHeight = 0.8;
-const QColor base = QColor::fromRgba(0xFFE0E0E0);
-const QColor highlight = QColor::fromRgba(0xFFF5F5F5);
 } // namespace
 
 ShimmerLoadWidget::ShimmerLoadWidget(QWidget *parent)
@@ -43,6 +42,9 @@ void ShimmerLoadWidget::paintEvent(QPaintEvent *)
     // The band runs diagonally across the whole widget, so all cells shimmer as one surface.
     const double sweep = m_sweep->currentValue().toDouble();
     QLinearGradient band(QPointF(width() * (sweep - 0.5), 0), QPointF(width() * (sweep + 0.5), height() * 0.3));
+    // Quiet shades of the theme's panel, light grey on a light page and dark grey on a dark one.
+    const QColor panel = palette().color(QPalette::Base), ink = palette().color(QPalette::Text);
+    const QColor base = ThemeGenerator::blend(panel, ink, 0.12), highlight = ThemeGenerator::blend(panel, ink, 0.04);
     band.setColorAt(0.0, base);
     band.setColorAt(0.5, highlight);
     band.setColorAt(1.0, base);

@@ -39,9 +39,6 @@ HomeView::HomeView(QWidget *parent)
     , m_pages(new TabPages(m_controller.tabController(), tabPageBuilders(), this))
 {
     setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, QColor::fromRgba(0xFFFAFAFA));
-    setPalette(page);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -90,7 +90,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
         button->setCursor(Qt::PointingHandCursor);
         KeyboardButton::prepareIcon(button);
     }
-    m_close->setIcon(Icons::icon(Icons::close, QColor::fromRgba(0x8A000000), 22));
+    m_close->setIcon(Icons::icon(Icons::close, palette().color(QPalette::PlaceholderText), 22));
     KeyboardButton::prepare(m_save);
     KeyboardButton::prepare(m_cancel);
     m_format->addItem(QStringLiteral("MP4 (H.264)"), int(TimelapseVideo::Format::mp4));
@@ -243,7 +243,7 @@ void ReplayDialog::retranslate()
     m_title->setText(translate(QStringLiteral("replayTitle")));
     m_close->setToolTip(translate(QStringLiteral("close")));
     const bool playing = m_player->isPlaying();
-    m_play->setIcon(Icons::icon(playing ? Icons::pause : Icons::play, QColor::fromRgba(0xDE000000), 24));
+    m_play->setIcon(Icons::icon(playing ? Icons::pause : Icons::play, palette().color(QPalette::Text), 24));
     m_play->setToolTip(translate(playing ? QStringLiteral("tipPause") : QStringLiteral("tipPlay")));
     m_save->setText(translate(QStringLiteral("saveVideo")));
     m_cancel->setText(translate(QStringLiteral("cancel")));

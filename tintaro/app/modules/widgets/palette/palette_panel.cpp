@@ -12,6 +12,7 @@
 
 #include <scribbo.h>
 
+#include <QEvent>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -34,7 +35,6 @@ constexpr int rowHeight = rowPitch + 8;
 constexpr int iconSize = 24;
 constexpr char32_t plusGlyph = 0xF415;
 constexpr char32_t paletteGlyph = 0xF3D8;
-const QColor iconColor = QColor::fromRgba(0xDE000000);
 } // namespace
 
 PalettePanel::PalettePanel(scribbo::PainterController &controller, QWidget *parent)
@@ -48,8 +48,6 @@ PalettePanel::PalettePanel(scribbo::PainterController &controller, QWidget *pare
     , m_more(new QToolButton(this))
 {
     setObjectName(QStringLiteral("palettePanel"));
-    // The panel is white in either theme, like the tool bar, so its texts are dark in either.
-    setStyleSheet(QStringLiteral("QToolButton { color: rgba(0, 0, 0, 222); }"));
     m_grid->setObjectName(QStringLiteral("swatchGrid"));
     m_grid->setSectionName(named, QStringLiteral("paletteColor"));
     m_grid->setSectionName(recent, QStringLiteral("recentColor"));
@@ -67,9 +65,8 @@ PalettePanel::PalettePanel(scribbo::PainterController &controller, QWidget *pare
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
 
     m_add->setObjectName(QStringLiteral("addMyColor"));
-    m_add->setIcon(Icons::icon(plusGlyph, iconColor, iconSize));
+    showIcons();
     m_more->setObjectName(QStringLiteral("moreColors"));
-    m_more->setIcon(Icons::icon(paletteGlyph, iconColor, iconSize));
     for (QToolButton *button : {m_add, m_more}) {
         button->setAutoRaise(true);
         button->setIconSize({iconSize, iconSize});
@@ -233,13 +230,27 @@ bool PalettePanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PalettePanel::showIcons()
+{
+    const QColor ink = palette().color(QPalette::Text);
+    m_add->setIcon(Icons::icon(plusGlyph, ink, iconSize));
+    m_more->setIcon(Icons::icon(paletteGlyph, ink, iconSize));
+}
+
+void PalettePanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showIcons();
+}
+
 void PalettePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
     // The edge that faces the canvas.
     const QRect edge = m_shape == Shape::column ? QRect(0, 0, 1, height()) : QRect(0, 0, width(), 1);
-    painter.fillRect(edge, QColor(0, 0, 0, 31));
+    painter.fillRect(edge, palette().color(QPalette::Midlight));
 }
 
 void PalettePanel::retranslate()

@@ -44,8 +44,10 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void showIcons();
     void pick(QRgb color);
     void fitScrollToGrid();
     void showCurrentColor();

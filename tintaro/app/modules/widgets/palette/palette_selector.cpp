@@ -1,10 +1,13 @@
 #include "app/modules/widgets/palette/palette_selector.h"
 
+#include "config/theme/app_theme.h"
+
 #include "app/modules/widgets/palette/named_palettes.h"
 #include "framework/focus_ring.h"
 #include "framework/icons.h"
 #include "framework/translations.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -46,10 +49,7 @@ PaletteSelector::PaletteSelector(QWidget *parent)
     // Clicked, it opens its list without taking the focus from the screen.
     setFocusPolicy(Qt::TabFocus);
     FocusRing::attach(this, 8);
-    setStyleSheet(QStringLiteral("QComboBox { background: white; color: rgba(0, 0, 0, 222); border: 1px solid rgba(0, 0, 0, 31); border-radius: 8px;"
-                                 " padding: 4px 8px; min-height: 30px; }"
-                                 "QComboBox:hover { border-color: rgba(0, 0, 0, 82); }"
-                                 "QComboBox::drop-down { border: none; width: 20px; }"));
+    showTheme();
     for (const NamedPalettes::Palette &palette : NamedPalettes::all())
         addItem(preview(palette.colors), QString(), palette.id);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaletteSelector::retranslate);
@@ -74,6 +74,27 @@ QSize PaletteSelector::minimumSizeHint() const
     return m_compact ? sizeHint() : QComboBox::minimumSizeHint();
 }
 
+void PaletteSelector::showTheme()
+{
+    const Theme &theme = AppTheme::current();
+    setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                 " padding: 4px 8px; min-height: 30px; }"
+                                 "QComboBox:hover { border-color: %4; }"
+                                 "QComboBox::drop-down { border: none; width: 20px; }")
+                          .arg(theme.panel.name(), theme.onSurface.name(), theme.outline.name(), theme.onSurfaceMuted.name()));
+}
+
+void PaletteSelector::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    // Its own style sheet change is a palette change too; only the theme's calls for another one.
+    if (event->type() == QEvent::PaletteChange && !m_showingTheme) {
+        m_showingTheme = true;
+        showTheme();
+        m_showingTheme = false;
+    }
+}
+
 void PaletteSelector::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
@@ -84,7 +105,7 @@ void PaletteSelector::paintEvent(QPaintEvent *)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     const QRect arrow(width() - arrowSize - 6, (height() - arrowSize) / 2, arrowSize, arrowSize);
-    painter.drawPixmap(arrow, Icons::pixmap(menuDownGlyph, QColor::fromRgba(0x8A000000), arrowSize, devicePixelRatio()));
+    painter.drawPixmap(arrow, Icons::pixmap(menuDownGlyph, AppTheme::current().onSurfaceMuted, arrowSize, devicePixelRatio()));
 }
 
 void PaletteSelector::retranslate()

@@ -17,9 +17,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The frame and text in the current theme's colours.
+    void showTheme();
     void retranslate();
 
     bool m_compact = false;
+    bool m_showingTheme = false;
 };

@@ -35,7 +35,11 @@ SwatchGrid::SwatchGrid(int sections, QWidget *parent)
         m_order.append(section);
         QLabel *caption = new QLabel(this);
         caption->setObjectName(QStringLiteral("swatchCaption"));
-        caption->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; font-weight: 600; color: rgba(0, 0, 0, 153); }"));
+        QFont small = caption->font();
+        small.setPixelSize(12);
+        small.setWeight(QFont::DemiBold);
+        caption->setFont(small);
+        caption->setForegroundRole(QPalette::PlaceholderText);
         caption->hide();
         m_sections[section].caption = caption;
     }

@@ -141,7 +141,7 @@ QToolButton *RenderImageDialog::cornerButton(const QString &name, char32_t glyph
 {
     auto *button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(Icons::icon(glyph, QColor::fromRgba(0x8A000000), 22));
+    button->setIcon(Icons::icon(glyph, palette().color(QPalette::PlaceholderText), 22));
     button->setIconSize({22, 22});
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

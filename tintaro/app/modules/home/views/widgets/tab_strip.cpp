@@ -1,5 +1,6 @@
 #include "app/modules/home/views/widgets/tab_strip.h"
 
+#include "config/theme/app_theme.h"
 #include "framework/focus_ring.h"
 #include "framework/tab_controller.h"
 
@@ -11,8 +12,6 @@
 namespace {
 constexpr int stripHeight = 44;
 constexpr int inset = 4;
-const QColor trackColor(0xEC, 0xEE, 0xF1);
-const QColor blockColor(0x1F, 0x29, 0x37);
 } // namespace
 
 TabStrip::TabStrip(TabController *controller, QWidget *parent)
@@ -61,13 +60,14 @@ void TabStrip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(trackColor);
+    const Theme &theme = AppTheme::current();
+    painter.setBrush(theme.panelVariant);
     painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
 
     const int count = qMax(1, m_controller->length());
     const double tabWidth = double(width() - 2 * inset) / count;
     const QRectF block(inset + m_position * tabWidth, inset, tabWidth, height() - 2 * inset);
-    painter.setBrush(blockColor);
+    painter.setBrush(theme.inversePanel);
     painter.drawRoundedRect(block, 8, 8);
 
     QFont labelFont = font();
@@ -76,10 +76,9 @@ void TabStrip::paintEvent(QPaintEvent *)
     painter.setFont(labelFont);
     for (int i = 0; i < m_labels.size(); ++i) {
         const QRect area = tabRect(i);
-        // The label turns white as the block covers it.
+        // The label takes the block's text colour as the block covers it.
         const double cover = qBound(0.0, 1.0 - qAbs(m_position - i), 1.0);
-        const int shade = qRound(255 * cover);
-        painter.setPen(QColor(shade, shade, shade));
+        painter.setPen(ThemeGenerator::blend(theme.onSurface, theme.onInversePanel, cover));
         painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(m_labels.at(i), Qt::ElideRight, area.width() - 8));
     }
     // Around the selected tab, on the track, where it shows against the dark block.

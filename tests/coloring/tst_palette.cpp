@@ -445,8 +445,8 @@ void TestPalette::placement_data()
     // A phone's canvas is as wide as the window, but for its margins.
     QTest::newRow("phone 390x844") << QSize(390, 844) << false << QSize(366, 450);
     QTest::newRow("just narrower than wide 899x700") << QSize(899, 700) << false << QSize(340, 420);
-    QTest::newRow("wide from 900x700") << QSize(900, 700) << true << QSize(385, 480);
-    QTest::newRow("desktop 1280x800") << QSize(1280, 800) << true << QSize(460, 580);
+    QTest::newRow("wide from 900x700") << QSize(900, 700) << true << QSize(440, 600);
+    QTest::newRow("desktop 1280x800") << QSize(1280, 800) << true << QSize(520, 700);
 }
 
 // Beside the canvas or below it, the palette never covers the canvas or the tools, and the
@@ -474,8 +474,14 @@ void TestPalette::placement()
     if (beside) {
         QVERIFY(palette.left() > canvas.right());
         QCOMPARE(palette.right(), paint->width() - 1);
-        QCOMPARE(palette.top(), bar.bottom() + 1);
-        QCOMPARE(palette.bottom(), tools.top() - 1);
+        // Under the brush panel, down to the window's bottom, as the tool bar is a column at the
+        // canvas's left: the picture has the window's height.
+        QCOMPARE(strokes.top(), bar.bottom() + 1);
+        QCOMPARE(palette.top(), strokes.bottom() + 1);
+        QCOMPARE(palette.bottom(), paint->height() - 1);
+        QVERIFY(tools.right() < canvas.left());
+        QCOMPARE(tools.top(), bar.bottom() + 1);
+        QCOMPARE(tools.bottom(), paint->height() - 1);
         QVERIFY(palette.width() <= 300);
         // Six swatches a row, all of them in view.
         const QList<ColorSwatch *> swatches = swatchesNamed(paint, QStringLiteral("paletteColor"));

@@ -71,7 +71,11 @@ QPoint NoticeBar::restingPosition() const
 void NoticeBar::restAbove(std::optional<int> floor)
 {
     m_floor = floor;
-    setAttribute(Qt::WA_TransparentForMouseEvents, floor.has_value());
+}
+
+void NoticeBar::letPointerThrough(bool through)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, through);
 }
 
 QPoint NoticeBar::hiddenPosition() const

@@ -24,9 +24,11 @@ public:
     QPoint restingPosition() const;
     QPoint hiddenPosition() const;
     void fitToHost();
-    // Rests the bar just above floor (a height in the host) instead of at the host's bottom; there
-    // it lies over the screen's working area, so pointer input goes through it. Nothing: the bottom.
+    // Rests the bar just above floor (a height in the host) instead of at the host's bottom.
+    // Nothing: the bottom.
     void restAbove(std::optional<int> floor);
+    // Over a screen's working area (a canvas) pointer input goes through the bar to it.
+    void letPointerThrough(bool through);
 
 signals:
     void swipedAway();

@@ -39,6 +39,27 @@ void NoticeQueue::stopKeepingClearOf(QWidget *widget)
     relayout();
 }
 
+void NoticeQueue::letPointerThroughTo(QWidget *area)
+{
+    m_passThrough.removeIf([](const QPointer<QWidget> &kept) { return kept.isNull(); });
+    if (!m_passThrough.contains(area))
+        m_passThrough.append(area);
+    relayout();
+}
+
+bool NoticeQueue::pointerGoesThrough() const
+{
+    // Resting above tools, the bar lies over the screen's working area.
+    if (keepClearTop())
+        return true;
+    const QRect resting(m_bar->restingPosition(), m_bar->size());
+    for (const QPointer<QWidget> &area : m_passThrough) {
+        if (area && area->isVisible() && m_host->isAncestorOf(area) && QRect(area->mapTo(m_host, QPoint()), area->size()).contains(resting))
+            return true;
+    }
+    return false;
+}
+
 bool NoticeQueue::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -84,6 +105,7 @@ void NoticeQueue::showNext()
     if (m_host) {
         m_bar = new NoticeBar(*m_current, m_host);
         m_bar->restAbove(keepClearTop());
+        m_bar->letPointerThrough(pointerGoesThrough());
         m_bar->move(m_bar->hiddenPosition());
         m_bar->show();
         m_bar->raise();
@@ -167,6 +189,7 @@ void NoticeQueue::relayout()
         return;
     m_bar->fitToHost();
     m_bar->restAbove(keepClearTop());
+    m_bar->letPointerThrough(pointerGoesThrough());
     // A slide under way ends at the new place rather than the one it started for.
     if (m_slide)
         m_slide->setEndValue(m_leaving ? m_bar->hiddenPosition() : m_bar->restingPosition());

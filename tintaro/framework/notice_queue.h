@@ -46,6 +46,9 @@ public:
     void keepClearOf(QWidget *widget);
     // Notices no longer mind widget (a bar that moved away from the window's bottom).
     void stopKeepingClearOf(QWidget *widget);
+    // Notices may lie over area (a canvas that reaches down to the window's bottom) while it is
+    // visible, and let pointer input through to it. Held weakly.
+    void letPointerThroughTo(QWidget *area);
     void setTiming(Timing timing) { m_timing = timing; }
     Timing timing() const { return m_timing; }
 
@@ -72,6 +75,8 @@ protected:
 private:
     // The highest top edge of the visible keep-clear widgets in the host; nothing when none shows.
     std::optional<int> keepClearTop() const;
+    // Where the bar now rests, whether pointer input goes through it.
+    bool pointerGoesThrough() const;
     void showNext();
     void slideOut();
     void finishCurrent();
@@ -81,6 +86,7 @@ private:
     QQueue<Notice> m_waiting;
     std::optional<Notice> m_current;
     QList<QPointer<QWidget>> m_keepClear;
+    QList<QPointer<QWidget>> m_passThrough;
     QPointer<NoticeBar> m_bar;
     QPointer<QPropertyAnimation> m_slide;
     QTimer *m_displayTimer = nullptr;

@@ -62,6 +62,20 @@ void BrushPanel::showState(const scribbo::FreeStyleSettings &settings)
     showValue(settings.strokeWidth());
 }
 
+void BrushPanel::setColumnWidth(std::optional<int> width)
+{
+    // Narrower side margins in a column, where the six kinds take all its width.
+    const int side = width ? 4 : 16;
+    const QMargins margins = layout()->contentsMargins();
+    layout()->setContentsMargins(side, margins.top(), side, margins.bottom());
+    if (width) {
+        setFixedWidth(*width);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(maximumPanelWidth);
+    }
+}
+
 QSize BrushPanel::sizeHint() const
 {
     return {maximumPanelWidth, QWidget::sizeHint().height()};

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class BrushKindBar;
 class QLabel;
 class StrokeWidthSlider;
@@ -20,6 +22,9 @@ public:
     void showState(const scribbo::FreeStyleSettings &settings);
     StrokeWidthSlider *slider() const { return m_slider; }
     BrushKindBar *kinds() const { return m_kinds; }
+
+    // Exactly width wide, in a column of tools; nothing: as wide as it likes under the canvas.
+    void setColumnWidth(std::optional<int> width);
 
     QSize sizeHint() const override;
 

@@ -38,15 +38,10 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     , m_insideLines(addButton(QStringLiteral("insideLines")))
     , m_color(addButton(QStringLiteral("color")))
 {
-    setFixedHeight(barHeight);
-    auto *row = new QHBoxLayout(this);
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(0);
-    for (QToolButton *button : {m_undo, m_redo, m_erase, m_fill, m_draw, m_pick, m_insideLines, m_color}) {
-        row->addStretch(1);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
+    arrangeButtons();
 
     m_color->setIcon(QIcon(QStringLiteral(":/assets/images/colour_picker_icon.png")));
     m_insideLines->setCheckable(true);
@@ -61,6 +56,42 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     connect(m_insideLines, &QToolButton::toggled, this, &PaintToolBar::insideLinesToggled);
     connect(&Translations::instance(), &Translations::localeChanged, this, &PaintToolBar::retranslate);
     retranslate();
+}
+
+void PaintToolBar::setVertical(bool vertical)
+{
+    if (m_vertical == vertical)
+        return;
+    m_vertical = vertical;
+    arrangeButtons();
+    update();
+}
+
+// A row spreads the buttons evenly over its width; a column stacks them from the top, as the
+// tool columns of desktop paint programs do.
+void PaintToolBar::arrangeButtons()
+{
+    auto *line = static_cast<QBoxLayout *>(layout());
+    while (QLayoutItem *item = line->takeAt(0))
+        delete item;
+    line->setDirection(m_vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (QToolButton *button : {m_undo, m_redo, m_erase, m_fill, m_draw, m_pick, m_insideLines, m_color}) {
+        if (m_vertical)
+            line->addSpacing(8);
+        else
+            line->addStretch(1);
+        line->addWidget(button, 0, Qt::AlignCenter);
+    }
+    line->addStretch(1);
+    if (m_vertical) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setFixedWidth(barHeight);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setFixedHeight(barHeight);
+    }
 }
 
 QToolButton *PaintToolBar::addButton(const QString &name)
@@ -140,5 +171,7 @@ void PaintToolBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    painter.fillRect(QRect(0, 0, width(), 1), palette().color(QPalette::Midlight));
+    // The edge that faces the canvas.
+    const QRect edge = m_vertical ? QRect(width() - 1, 0, 1, height()) : QRect(0, 0, width(), 1);
+    painter.fillRect(edge, palette().color(QPalette::Midlight));
 }

@@ -18,6 +18,9 @@ public:
     explicit PaintToolBar(QWidget *parent = nullptr);
 
     void showState(const scribbo::PainterController &controller);
+    // A column of tools at the canvas's side rather than a row under it.
+    void setVertical(bool vertical);
+    bool isVertical() const { return m_vertical; }
 
 signals:
     void undoPressed();
@@ -35,6 +38,7 @@ protected:
 
 private:
     QToolButton *addButton(const QString &name);
+    void arrangeButtons();
     void retranslate();
 
     QToolButton *m_undo;
@@ -54,4 +58,5 @@ private:
         bool operator==(const Shown &other) const = default;
     };
     std::optional<Shown> m_shown;
+    bool m_vertical = false;
 };

@@ -14,8 +14,8 @@
 #include "app/modules/widgets/leave_dialog.h"
 #include "app/modules/widgets/line_art_failed_line.h"
 #include "app/modules/widgets/palette/palette_panel.h"
-#include "app/modules/widgets/palette/palette_placement.h"
 #include "app/modules/widgets/painting_autosave.h"
+#include "app/modules/widgets/paint_screen_arrangement.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 #include "app/modules/widgets/paint_tool_tips.h"
 #include "app/modules/widgets/picture_printing.h"
@@ -39,6 +39,7 @@
 #include <controllers/document/painting_journal.h>
 #include <controllers/drawables/image_drawable.h>
 
+#include <QHBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QShortcut>
@@ -122,14 +123,10 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     auto *canvasColumn = new QVBoxLayout;
     canvasColumn->setSpacing(0);
     canvasColumn->addLayout(m_canvasSlot, 1);
-    canvasColumn->addWidget(m_brushPanel, 0, Qt::AlignHCenter);
-    // The palette stands beside the canvas in a wide window and under it in a narrow one.
-    auto *bodyLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addLayout(canvasColumn, 1);
-    bodyLayout->addWidget(m_palette);
-    new PalettePlacement(this, bodyLayout, m_palette);
+    auto *bodyRow = new QHBoxLayout(m_body);
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+    bodyRow->addLayout(canvasColumn, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,11 +134,9 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     layout->addWidget(m_bar);
     layout->addWidget(m_lineArtFailed);
     layout->addWidget(m_body, 1);
-    layout->addWidget(m_toolBar);
-
-    // Notices after a save rest above the tools and let strokes through to the canvas.
-    NoticeQueue::instance().keepClearOf(m_toolBar);
-    NoticeQueue::instance().keepClearOf(m_brushPanel);
+    // The tools beside the canvas in a wide window and under it in a narrow one, where notices
+    // after a save rest above them and let strokes through to the canvas.
+    new PaintScreenArrangement({this, m_body, layout, bodyRow, canvasColumn, m_toolBar, m_brushPanel, m_palette});
 
     connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);

@@ -65,7 +65,7 @@ void BrushPanel::showState(const scribbo::FreeStyleSettings &settings)
 void BrushPanel::setColumnWidth(std::optional<int> width)
 {
     // Narrower side margins in a column, where the six kinds take all its width.
-    const int side = width ? 4 : 16;
+    const int side = width ? 6 : 16;
     const QMargins margins = layout()->contentsMargins();
     layout()->setContentsMargins(side, margins.top(), side, margins.bottom());
     if (width) {

@@ -86,7 +86,7 @@ private slots:
 
     void bookTabShowsCoversAndNames();
     void booksOpenTheirEntriesAndEntriesTheirPictures();
-    void leavingAPictureAlwaysEndsOnOneHome();
+    void leavingAPictureReturnsToTheListItWasOpenedFrom();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -204,10 +204,10 @@ void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
     QVERIFY(ControllerRegistry::instance().isRegistered<ColoringBookDetailController>());
 }
 
-// Book, entry, picture, a stroke and "discard": one home, new, and nothing beneath it. A picture
-// opened from that home and left untouched goes back to that home alone, never to an earlier
-// paint screen.
-void TestBookScreens::leavingAPictureAlwaysEndsOnOneHome()
+// Book, entry, picture, a stroke and "discard": back on the entry's pictures, with the book and
+// home beneath as they were. A picture opened from the newest tab and left untouched gives back a
+// home, alone, never an earlier paint screen.
+void TestBookScreens::leavingAPictureReturnsToTheListItWasOpenedFrom()
 {
     server().setAnswer(booksTarget, {200, books({book(5, QStringLiteral("Animals"), "null")})});
     server().setAnswer(QStringLiteral("/api/v1/coloring_books/5?page=1"), {200, books({book(52, QStringLiteral("Dogs"), "null")}, 1)});
@@ -239,13 +239,26 @@ void TestBookScreens::leavingAPictureAlwaysEndsOnOneHome()
     tap(paint->findChild<QToolButton *>(QStringLiteral("back")));
     QTRY_VERIFY(qobject_cast<LeaveDialog *>(AppShell::current()->dialogLayer()->top() ? AppShell::current()->dialogLayer()->top()->content() : nullptr));
     tap(AppShell::current()->dialogLayer()->top()->content()->findChild<QPushButton *>(QStringLiteral("discard")));
-    QTRY_COMPARE(navigator.routeNames(), QStringList{"/home"});
+    QTRY_COMPARE(navigator.routeNames(), (QStringList{"/home", "/coloring-book-detail", "/book-detail"}));
     QVERIFY(!navigator.hasPendingOperations());
+    QVERIFY(!navigator.isDialogOpen());
+    QCOMPARE(navigator.arguments().value(QStringLiteral("book_id")), QVariant(52));
+    auto *again = qobject_cast<BookDetailView *>(navigator.currentPage());
+    QVERIFY(again);
+    QCOMPARE(again->frame()->bar()->titleLabel()->text(), QStringLiteral("Dogs"));
+    QTRY_VERIFY_WITH_TIMEOUT(again->body()->grid()->count() == 2 && again->body()->grid()->isVisible(), networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(again), networkTimeoutMs);
 
-    // The new home starts on its first tab, the newest pictures; one of them opened and left
-    // untouched gives that home back, alone.
+    // Back twice: the entries, then home on its first tab, the newest pictures; one of them opened
+    // and left untouched gives home back, alone.
+    tap(again->frame()->bar()->findChild<QToolButton *>());
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
+    tap(qobject_cast<ColoringBookDetailView *>(navigator.currentPage())->frame()->bar()->findChild<QToolButton *>());
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
+    QCOMPARE(navigator.routeNames(), QStringList{"/home"});
     auto *home = qobject_cast<HomeView *>(navigator.currentPage());
-    QCOMPARE(home->tabPages()->position(), 0.0);
+    QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(0).center());
+    QTRY_COMPARE(home->tabPages()->position(), 0.0);
     auto *newest = home->tabPages()->page(0)->findChild<LazyGrid *>();
     QTRY_VERIFY_WITH_TIMEOUT(newest && newest->count() == 2 && newest->cell(0) && newest->isVisible(), networkTimeoutMs);
     tap(newest->cell(0));

@@ -9,6 +9,7 @@
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "app/modules/search/controllers/search_controller.h"
+#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -235,6 +236,8 @@ void TestCatalogueLists::pagesFollowScrolling_data()
 
 void TestCatalogueLists::pagesFollowScrolling()
 {
+    // The list alone: no grid on screen asks for pages to fill itself.
+    m_fixture->frame.shell().hide();
     QFETCH(QString, route);
     QFETCH(QString, prefix);
     QFETCH(QString, suffix);
@@ -542,6 +545,8 @@ void TestCatalogueLists::failedBookList()
 
 void TestCatalogueLists::searchShowsOnlyTheNewestText()
 {
+    // The list alone: no grid on screen asks for pages to fill itself.
+    m_fixture->frame.shell().hide();
     const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
     server().setAnswer(prefix + "c", {200, CatalogueJson::page(1, {10, 11}), true});
     server().setAnswer(prefix + "ca", {200, CatalogueJson::page(1, {20, 21}), true});

@@ -8,6 +8,7 @@
 #include "app/modules/widgets/load_failed_line.h"
 #include "app/modules/widgets/paged_picture_grid.h"
 #include "config/app_config.h"
+#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -126,6 +127,8 @@ void TestNetworkFaults::serverFaultsFailOneLoadAndKeepTheList_data()
 // failed load writes exactly one error line.
 void TestNetworkFaults::serverFaultsFailOneLoadAndKeepTheList()
 {
+    // The list alone: no grid on screen asks for pages to fill itself.
+    m_fixture->frame.shell().hide();
     QFETCH(Fault, fault);
     QFETCH(QString, failure);
 

@@ -1,5 +1,8 @@
 #include "catalogue_fixture.h"
 
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/home/views/widgets/tab_pages.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/newest_image/views/newest_image_view.h"
 #include "app/modules/search/controllers/search_controller.h"
@@ -67,6 +70,7 @@ private slots:
 
     void lazyGridBuildsOnlyRowsInView();
     void lazyGridKeepsTheCellsHiddenLastAsSpares();
+    void lazyGridKeepsItsTopRowWhenResizedOrFocused();
     void newestTabBuildsVisibleRowsAndLoadsOnScroll();
     void newestTabLetsGoOfCellsScrolledFarAway();
     void tappingAPicture_data();
@@ -78,6 +82,9 @@ private slots:
     void newSearchDropsCellsWhosePreviewsStillLoad();
     void searchSaysWhatToDoUntilItFindsPictures();
     void aFailedFurtherPageOffersTryAgainAtTheGridsEnd();
+    void aGridThatItsPagesDoNotFillAsksForMore();
+    void leavingAPictureReturnsWhereTheListWasLeft_data();
+    void leavingAPictureReturnsWhereTheListWasLeft();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -219,6 +226,36 @@ void TestPictureGrids::lazyGridKeepsTheCellsHiddenLastAsSpares()
     QCOMPARE(grid.builtCount(), onScreen);
     showRow(1);
     QCOMPARE(grid.builtCount(), onScreen);
+}
+
+// Widened, narrowed or given the focus, the grid keeps showing the row the user had at its top.
+void TestPictureGrids::lazyGridKeepsItsTopRowWhenResizedOrFocused()
+{
+    LazyGrid grid([](qsizetype) { return new QWidget; });
+    grid.setColumns(4);
+    grid.resize(480, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCount(400);
+    QVERIFY(grid.scrollToTop(101));
+    const auto topRowHolds = [&grid](qsizetype index) {
+        const qsizetype first = grid.firstShownIndex();
+        return first <= index && index < first + grid.columns() && grid.cellRect(first).top() > -grid.cellRect(first).height() / 2;
+    };
+    QVERIFY(topRowHolds(101));
+    for (const int width : {1400, 700, 390, 1920}) {
+        grid.resize(width, 600);
+        QTRY_VERIFY2(topRowHolds(101), qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(grid.firstShownIndex())));
+    }
+    // Half a row further, a click's focus takes the first whole row and scrolls nothing.
+    grid.clearFocus();
+    QScrollBar *bar = grid.verticalScrollBar();
+    bar->setValue(bar->value() + grid.cellRect(0).height() / 2);
+    const int offset = bar->value();
+    grid.setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(grid.hasFocus());
+    QCOMPARE(bar->value(), offset);
+    QVERIFY(grid.cellRect(grid.currentIndex()).top() >= 0);
 }
 
 void TestPictureGrids::newestTabBuildsVisibleRowsAndLoadsOnScroll()
@@ -512,9 +549,6 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
     QCOMPARE(view->body()->grid()->count(), 0);
 }
 
-QTEST_MAIN(TestPictureGrids)
-#include "tst_picture_grids.moc"
-
 void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
 {
     const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
@@ -576,3 +610,112 @@ void TestPictureGrids::aFailedFurtherPageOffersTryAgainAtTheGridsEnd()
     QVERIFY(!body->moreRetryButton()->isVisible());
     QCOMPARE(server().requests().count(page2), 2);
 }
+
+// A wide window holds more than a page: with nothing to scroll, the grid asks for pages until its
+// rows reach past the window or the list ends, each page once.
+void TestPictureGrids::aGridThatItsPagesDoNotFillAsksForMore()
+{
+    auto ids = [](qint64 from, qint64 to) {
+        QList<qint64> list;
+        for (qint64 id = from; id <= to; ++id)
+            list.append(id);
+        return list;
+    };
+    const QString prefix = QStringLiteral("/api/v1/coloring_images?page=");
+    server().setAnswer(prefix + "1", {200, CatalogueJson::page(3, ids(1, 8), QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(prefix + "2", {200, CatalogueJson::page(3, ids(9, 16), QStringLiteral("coloring_images"), origin())});
+    server().setAnswer(prefix + "3", {200, CatalogueJson::page(3, ids(17, 20), QStringLiteral("coloring_images"), origin())});
+    m_fixture->frame.shell().resize(1920, 1080);
+    NewestImageView *view = openNewestTab();
+    QVERIFY(view);
+    LazyGrid *grid = view->body()->grid();
+    QTRY_COMPARE_WITH_TIMEOUT(grid->count(), 20, networkTimeoutMs);
+    QTRY_VERIFY(!view->body()->moreSpinner()->isVisible());
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    for (const char *page : {"1", "2", "3"})
+        QCOMPARE(server().requests().count(prefix + page), 1);
+    // The list has three pages: nothing more is asked, however often the grid is laid out again.
+    const int wide = grid->viewport()->width();
+    m_fixture->frame.shell().resize(1600, 1080);
+    QTRY_VERIFY(grid->viewport()->width() < wide);
+    QCoreApplication::processEvents();
+    QCOMPARE(server().requests().filter(prefix).size(), 3);
+}
+
+void TestPictureGrids::leavingAPictureReturnsWhereTheListWasLeft_data()
+{
+    QTest::addColumn<bool>("fromSearch");
+    QTest::newRow("the popular tab") << false;
+    QTest::newRow("a search") << true;
+}
+
+// A picture opened from the second page of a list and left: the list's screen opens again on its
+// tab or search text, reads its pages again as far as the picture, and shows it in its top row.
+void TestPictureGrids::leavingAPictureReturnsWhereTheListWasLeft()
+{
+    QFETCH(bool, fromSearch);
+    const QString prefix = fromSearch ? QStringLiteral("/api/v1/coloring_images/search?page=") : QStringLiteral("/api/v1/coloring_images/popular?page=");
+    const QString query = fromSearch ? QStringLiteral("&q=cat") : QString();
+    for (qint64 page = 1; page <= 3; ++page) {
+        QList<qint64> ids;
+        for (qint64 id = page * 100; id < page * 100 + 30; ++id)
+            ids.append(id);
+        server().setAnswer(prefix + QString::number(page) + query, {200, CatalogueJson::page(3, ids, QStringLiteral("coloring_images"), origin())});
+    }
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {1}, QStringLiteral("coloring_images"), origin())});
+
+    auto listShown = [fromSearch]() -> PagedPictureGrid * {
+        QWidget *page = Navigator::instance().currentPage();
+        if (fromSearch) {
+            auto *search = qobject_cast<SearchView *>(page);
+            return search ? search->body() : nullptr;
+        }
+        auto *home = qobject_cast<HomeView *>(page);
+        QWidget *tab = home ? home->tabPages()->page(1) : nullptr;
+        return tab ? tab->findChild<PagedPictureGrid *>() : nullptr;
+    };
+    QVERIFY(openNewestTab());
+    if (fromSearch) {
+        Navigator::instance().toNamed(QStringLiteral("/search"));
+        QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
+        auto *search = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+        QTRY_VERIFY(search->field()->hasFocus());
+        QTest::keyClicks(search->field(), QStringLiteral("cat"));
+    } else {
+        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(1).center());
+    }
+    QTRY_VERIFY(listShown());
+    LazyGrid *grid = listShown()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && grid->count() == 30, networkTimeoutMs);
+    QScrollBar *bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE_WITH_TIMEOUT(grid->count(), 60, networkTimeoutMs);
+    grid->scrollToTop(40);
+    const qsizetype first = grid->firstShownIndex();
+    QVERIFY2(first >= 30 && first <= 40, qPrintable(QString::number(first)));
+    QWidget *cell = grid->cell(first);
+    QVERIFY(cell && cell->isVisible());
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
+    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    QCOMPARE(paint->imageId(), 200 + first - 30);
+
+    QTest::keyClick(paint, Qt::Key_Escape);
+    const QString listRoute = fromSearch ? QStringLiteral("/search") : QStringLiteral("/home");
+    QVERIFY(m_fixture->frame.waitForRoute(listRoute));
+    QCOMPARE(Navigator::instance().routeNames(), fromSearch ? (QStringList{"/home", "/search"}) : QStringList{"/home"});
+    if (fromSearch)
+        QCOMPARE(qobject_cast<SearchView *>(Navigator::instance().currentPage())->field()->text(), QStringLiteral("cat"));
+    else
+        QTRY_COMPARE(qobject_cast<HomeView *>(Navigator::instance().currentPage())->tabPages()->position(), 1.0);
+    QTRY_VERIFY(listShown());
+    LazyGrid *again = listShown()->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(again->isVisible() && again->count() >= 60 && again->firstShownIndex() == first, networkTimeoutMs);
+    QVERIFY(again->cell(first) && again->cell(first)->isVisible());
+    QCOMPARE(server().requests().count(prefix + "2" + query), 2);
+}
+
+QTEST_MAIN(TestPictureGrids)
+
+#include "tst_picture_grids.moc"

@@ -119,7 +119,7 @@ private slots:
     void lifecycleRereadsOnlyOnReturnFromTheBackground_data();
     void lifecycleRereadsOnlyOnReturnFromTheBackground();
     void failedReadKeepsTheLastList();
-    void homeFromThePaintScreenIsNewAndShowsTheSave();
+    void leavingADraftReturnsToTheDraftTabShowingTheSave();
     void aSwipeStartingOnACardCancelsItsPress();
 
 private:
@@ -557,8 +557,8 @@ void TestDraftImageView::failedReadKeepsTheLastList()
 }
 
 // From the home's draft tab to the paint screen and back through the leave dialog, three times:
-// each time one new home, on its first tab, whose draft tab shows what was saved.
-void TestDraftImageView::homeFromThePaintScreenIsNewAndShowsTheSave()
+// each time back on the draft tab of the same home, which shows what was saved.
+void TestDraftImageView::leavingADraftReturnsToTheDraftTabShowingTheSave()
 {
     // A draft with room left to color: a cyan band on a transparent picture.
     QImage picture(120, 150, QImage::Format_ARGB32);
@@ -571,12 +571,11 @@ void TestDraftImageView::homeFromThePaintScreenIsNewAndShowsTheSave()
     QVERIFY(store(9, png));
     HomeView *home = openHome();
     QVERIFY(home);
+    const QPointer<HomeController> homeController = &findController<HomeController>();
+    QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
+    QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
+    auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
     for (const char *choice : {"save", "discard", "save"}) {
-        const QPointer<HomeController> homeController = &findController<HomeController>();
-        QCOMPARE(homeController->tabController()->index(), 0);
-        QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
-        QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
-        auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
         QTRY_VERIFY(!drafts->isShowingPlaceholder() && drafts->grid()->cards().size() == 1);
         QTRY_VERIFY(drafts->grid()->isVisible() && thumbnailsShown(drafts->grid()));
         const QImage shownBefore = drafts->grid()->cards().first()->picture()->image();
@@ -591,21 +590,19 @@ void TestDraftImageView::homeFromThePaintScreenIsNewAndShowsTheSave()
         QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
         NoticeSpy notices;
         click(button(topDialog(), QString::fromLatin1(choice)));
-        if (QLatin1String(choice) == QLatin1String("save"))
+        const bool saved = QLatin1String(choice) == QLatin1String("save");
+        if (saved)
             QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
         QTRY_COMPARE(Navigator::instance().routeNames(), QStringList{"/home"});
-        home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
-        QVERIFY(homeController.isNull());
-        QCOMPARE(findController<HomeController>().tabController()->index(), 0);
-        if (QLatin1String(choice) == QLatin1String("save")) {
-            // The new home's draft tab shows the picture just saved.
-            QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
-            QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
-            drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
-            QTRY_VERIFY(!drafts->grid()->cards().isEmpty() && thumbnailsShown(drafts->grid()));
-            QVERIFY(drafts->grid()->cards().first()->picture()->image() != shownBefore);
-            findController<HomeController>().tabController()->animateTo(0);
-            QTRY_COMPARE(findController<HomeController>().tabController()->index(), 0);
+        QCOMPARE(Navigator::instance().currentPage(), home);
+        QVERIFY(!homeController.isNull());
+        QCOMPARE(homeController->tabController()->index(), 3);
+        QCOMPARE(home->tabPages()->page(3), drafts);
+        if (saved) {
+            QTRY_VERIFY(!drafts->grid()->cards().isEmpty() && thumbnailsShown(drafts->grid())
+                        && drafts->grid()->cards().first()->picture()->image() != shownBefore);
+        } else {
+            QCOMPARE(drafts->grid()->cards().first()->picture()->image(), shownBefore);
         }
     }
     QCOMPARE(m_fixture->frame.shell().findChildren<HomeView *>().size(), 1);

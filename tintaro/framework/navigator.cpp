@@ -5,10 +5,12 @@
 #include "framework/dialog_layer.h"
 #include "framework/log.h"
 #include "framework/notice_queue.h"
+#include "framework/place_keeping.h"
 
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 Navigator &Navigator::instance()
@@ -77,12 +79,49 @@ void Navigator::replaceTop(const QString &name, const PageBuilder &page)
     // The new screen is built before the old route and its controllers go, but already sees the
     // stack without the route it replaces (no back arrow when nothing lies beneath).
     const std::optional<Route> replaced = m_stack.isEmpty() ? std::nullopt : std::optional<Route>(m_stack.takeLast());
+    const std::optional<NamedRoute> wayBack = !replaced ? std::nullopt : replaced->wayBack ? replaced->wayBack : reopenable(*replaced);
     push(name, {}, page, {});
+    m_stack.last().wayBack = wayBack;
     if (replaced) {
         delete replaced->page;
         ControllerRegistry::instance().removeRoute(replaced->id);
         announce();
     }
+}
+
+std::optional<Navigator::NamedRoute> Navigator::reopenable(const Route &route) const
+{
+    const bool named = std::any_of(m_routes.cbegin(), m_routes.cend(), [&route](const RoutePage &page) { return page.name == route.name; });
+    if (!named)
+        return std::nullopt;
+    QVariantMap arguments = route.arguments;
+    if (const auto *keeper = dynamic_cast<const PlaceKeeping *>(route.page.data())) {
+        const QVariantMap place = keeper->place();
+        for (auto entry = place.cbegin(); entry != place.cend(); ++entry)
+            arguments.insert(entry.key(), entry.value());
+    }
+    return NamedRoute{route.name, arguments};
+}
+
+void Navigator::leave(const QString &fallback)
+{
+    schedule([this, fallback] {
+        if (m_shell) {
+            while (m_shell->dialogLayer()->closeTop()) {
+            }
+        }
+        if (m_stack.isEmpty()) {
+            pushNamed(fallback, {});
+        } else if (const std::optional<NamedRoute> wayBack = m_stack.last().wayBack) {
+            removeTop();
+            pushNamed(wayBack->name, wayBack->arguments);
+        } else if (canPop()) {
+            removeTop();
+        } else {
+            closeEverything();
+            pushNamed(fallback, {});
+        }
+    });
 }
 
 void Navigator::offAndToNamed(const QString &name)

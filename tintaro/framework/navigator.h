@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class AppShell;
 class DialogFrame;
@@ -30,7 +31,8 @@ public:
     // Pushes a screen built on demand, named "/" followed by its type name.
     void to(const QString &typeName, PageBuilder page);
     // Replaces the current route with a screen built on demand; nothing happens when the current
-    // route is of that type already (a second tap on what opened it).
+    // route is of that type already (a second tap on what opened it). The new screen keeps the way
+    // back to the route it replaced, in the place its screen was left (see leave).
     void off(const QString &typeName, PageBuilder page);
     // Replaces the current route with a screen built on demand, also one of the same type.
     void replace(const QString &typeName, PageBuilder page);
@@ -45,6 +47,10 @@ public:
     // open, else pops the top route when one lies beneath it. A notice that shows does not stand in
     // the way; it stays until its time is up.
     void goBack();
+    // Leaves the top route for good: closes every dialog and the top route, then opens again the
+    // route it replaced, in the place it was left; when it replaced none, the route beneath shows,
+    // and when none lies beneath either, the route named fallback opens.
+    void leave(const QString &fallback);
     // Drops every route at once (the window is going away, or a test starts afresh).
     void reset();
 
@@ -65,12 +71,19 @@ signals:
     void routeChanged(const QString &current);
 
 private:
+    struct NamedRoute
+    {
+        QString name;
+        QVariantMap arguments;
+    };
     struct Route
     {
         int id;
         QString name;
         QVariantMap arguments;
         QPointer<QWidget> page;
+        // The route this one replaced, or the one that replaced route led back to.
+        std::optional<NamedRoute> wayBack = {};
     };
 
     void schedule(std::function<void()> operation);
@@ -79,6 +92,9 @@ private:
     void push(const QString &name, const QVariantMap &arguments, const PageBuilder &page, const std::function<void()> &binding);
     void pushNamed(const QString &name, const QVariantMap &arguments);
     void replaceTop(const QString &name, const PageBuilder &page);
+    // The route as it opens again where its screen is now: its arguments with the screen's place;
+    // none for a screen built on demand, which no name opens.
+    std::optional<NamedRoute> reopenable(const Route &route) const;
     void removeTop();
     void closeTopRouteOrDialog();
     // Every dialog and route, without announcing a change.

@@ -54,6 +54,12 @@ void PagedListController::_loadMore()
     loadFurtherPage(m_page);
 }
 
+void PagedListController::loadMoreToFill()
+{
+    if (!m_laterPageFailed.value())
+        _loadMore();
+}
+
 void PagedListController::loadMoreAgain()
 {
     if (!m_laterPageFailed.value() || m_isLoading.value() || m_isLoadingMore.value())

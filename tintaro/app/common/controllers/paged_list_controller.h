@@ -44,6 +44,9 @@ public:
 
     // Reads the list again from its first page; nothing while the first page is loading.
     void retry();
+    // Asks for the next page as a change of the scroll offset does: for a view whose rows do not
+    // fill it, which cannot be scrolled.
+    void loadMoreToFill();
     // Asks again for the further page that failed last; nothing unless one failed, or while a
     // page loads.
     void loadMoreAgain();

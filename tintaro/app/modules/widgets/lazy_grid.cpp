@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void LazyGrid::reset(qsizetype count)
     m_shownFirst = m_shownLast = 0;
     m_current = count > 0 && hasFocus() ? 0 : -1;
     verticalScrollBar()->setValue(0);
+    m_anchor = 0;
     updateScrollRange();
     placeCells();
 }
@@ -89,6 +91,26 @@ QRect LazyGrid::cellRect(qsizetype index) const
             size.width(), size.height()};
 }
 
+qsizetype LazyGrid::firstShownIndex() const
+{
+    if (m_cells.isEmpty())
+        return 0;
+    const int rowHeight = cellSize().height() + spacing;
+    const int row = (verticalScrollBar()->value() + rowHeight / 2) / rowHeight;
+    return std::min<qsizetype>(qsizetype(row) * columns(), m_cells.size() - 1);
+}
+
+bool LazyGrid::scrollToTop(qsizetype index)
+{
+    if (m_cells.isEmpty())
+        return index <= 0;
+    const QScopedValueRollback keep(m_keepAnchor, true);
+    m_anchor = std::clamp<qsizetype>(index, 0, m_cells.size() - 1);
+    const int offset = int(m_anchor / columns()) * (cellSize().height() + spacing);
+    verticalScrollBar()->setValue(offset);
+    return index < m_cells.size() && verticalScrollBar()->value() == offset;
+}
+
 void LazyGrid::setFooter(QWidget *footer)
 {
     m_footer = footer;
@@ -106,8 +128,13 @@ void LazyGrid::setFooterVisible(bool visible)
 
 void LazyGrid::resizeEvent(QResizeEvent *event)
 {
+    // The cell at the top stays in the top row when the cells change size or the columns change
+    // with the width: the anchor is kept across resizes, so they do not make it drift.
+    const QScopedValueRollback keep(m_keepAnchor, true);
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    if (m_anchor > 0)
+        scrollToTop(m_anchor);
     placeCells();
 }
 
@@ -136,9 +163,13 @@ void LazyGrid::focusInEvent(QFocusEvent *event)
     QAbstractScrollArea::focusInEvent(event);
     if (m_cells.isEmpty())
         return;
-    // Coming back, the keyboard finds the cell it left, or else the first one in view.
+    // Coming back, the keyboard finds the cell it left, or else the first one wholly in view, so
+    // that taking the focus (a click does) does not scroll.
     const bool inView = m_current >= m_shownFirst && m_current < m_shownLast;
-    setCurrentIndex(m_current >= 0 && m_current < m_cells.size() && inView ? m_current : m_shownFirst);
+    qsizetype firstWhole = m_shownFirst;
+    while (firstWhole + columns() < m_shownLast && cellRect(firstWhole).top() < 0)
+        firstWhole += columns();
+    setCurrentIndex(m_current >= 0 && m_current < m_cells.size() && inView ? m_current : firstWhole);
 }
 
 void LazyGrid::focusOutEvent(QFocusEvent *event)
@@ -222,6 +253,8 @@ void LazyGrid::activateCurrent(QKeyEvent *event)
 
 void LazyGrid::scrollContentsBy(int, int)
 {
+    if (!m_keepAnchor)
+        m_anchor = firstShownIndex();
     placeCells();
 }
 

@@ -11,7 +11,8 @@
 // A cell that leaves the view is hidden and kept as a spare, so scrolling back a little finds it as
 // it was; beyond spareCells the cells hidden longest are deleted, and built again should their rows
 // come back. Scrolling so costs only the rows on screen, and the cells held stay bounded however
-// far the list is scrolled. An optional footer widget sits centred below the last row.
+// far the list is scrolled. Resized, the grid keeps the row at its top there. An optional footer
+// widget sits centred below the last row.
 //
 // The grid takes the keyboard focus as one stop of the Tab chain. It keeps a current cell: the
 // arrows move it by one cell or one row, Page Up and Page Down by a screenful, Home and End to the
@@ -48,6 +49,12 @@ public:
     qsizetype spareCells() const { return m_spareLimit; }
     // Where the cell at index lies, in viewport coordinates.
     QRect cellRect(qsizetype index) const;
+
+    // The first cell of the row nearest the top of the view.
+    qsizetype firstShownIndex() const;
+    // Scrolls the row of the cell at index (clamped to the cells) to the top, as far as the
+    // scroll range goes; false when the range stopped it short (the rows below are too few).
+    bool scrollToTop(qsizetype index);
 
     // The cell the keyboard is on; -1 while the grid is empty.
     qsizetype currentIndex() const { return m_current; }
@@ -93,4 +100,8 @@ private:
     QList<qsizetype> m_spares;
     qsizetype m_spareLimit = defaultSpareCells;
     qsizetype m_current = -1;
+    // The cell to keep in the top row when the grid is resized: the first of the row nearest
+    // the top after the user's scrolling, or the cell scrolled to by scrollToTop.
+    qsizetype m_anchor = 0;
+    bool m_keepAnchor = false;
 };

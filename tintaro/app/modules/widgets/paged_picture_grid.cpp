@@ -10,6 +10,7 @@
 #include "framework/spinner.h"
 #include "framework/translations.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -69,7 +70,64 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns:
     observe(controller.items(), this, [this] {
         showItems();
         showState();
+        askToFill();
     });
+    m_grid->viewport()->installEventFilter(this);
+}
+
+bool PagedPictureGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        askToFill();
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+const QString firstShownKey = QStringLiteral("first_shown");
+} // namespace
+
+QVariantMap PagedPictureGrid::place() const
+{
+    return {{firstShownKey, m_returnTo >= 0 ? m_returnTo : m_grid->firstShownIndex()}};
+}
+
+void PagedPictureGrid::returnTo(const QVariantMap &arguments)
+{
+    bool valid = false;
+    const qsizetype index = arguments.value(firstShownKey).toLongLong(&valid);
+    if (!valid || index <= 0)
+        return;
+    m_returnTo = index;
+    askToFill();
+}
+
+void PagedPictureGrid::askToFill()
+{
+    // Once the grid has laid its rows out; once for all the entries a page appends.
+    if (m_fillAsked)
+        return;
+    m_fillAsked = true;
+    QMetaObject::invokeMethod(this, &PagedPictureGrid::fillGrid, Qt::QueuedConnection);
+}
+
+void PagedPictureGrid::fillGrid()
+{
+    m_fillAsked = false;
+    if (!m_grid->isVisible() || m_grid->count() == 0)
+        return;
+    if (m_returnTo >= 0) {
+        const bool noMore = !m_controller.hasMore() || m_controller.page() >= m_controller.totalPages()
+                || m_controller.laterPageFailed().value();
+        // Scrolled as far as the rows loaded go until the picture's row can reach the top.
+        if (!m_grid->scrollToTop(m_returnTo) && !noMore) {
+            m_controller.loadMoreToFill();
+            return;
+        }
+        m_returnTo = -1;
+    }
+    // A page that was skipped or failed leaves the items as they were, so this asks once per page.
+    if (m_grid->verticalScrollBar()->maximum() == 0)
+        m_controller.loadMoreToFill();
 }
 
 void PagedPictureGrid::setEmptyHint(std::function<QString()> hint)

@@ -4,6 +4,7 @@
 
 #include "app/data/models/coloring_model.h"
 
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -44,10 +45,23 @@ public:
     // empty grid. Asked again whenever the list or the language changes.
     void setEmptyHint(std::function<QString()> hint);
 
+    // How far the list is scrolled, as route arguments (see PlaceKeeping).
+    QVariantMap place() const;
+    // Scrolls back to the place in arguments, if they hold one, once the list has loaded that
+    // far: further pages are asked for until then.
+    void returnTo(const QVariantMap &arguments);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showItems();
     void showState();
     void showFooter();
+    void askToFill();
+    // Asks for the next page while the rows do not fill the grid, which then has nothing to scroll,
+    // or while the place to return to is not loaded yet.
+    void fillGrid();
 
     PagedListController &m_controller;
     QStackedLayout *m_stack;
@@ -59,4 +73,7 @@ private:
     QPushButton *m_moreRetry;
     std::function<QString()> m_emptyHint;
     HintLine *m_hint;
+    // The picture to show in the top row once the list has it; -1 when there is none.
+    qsizetype m_returnTo = -1;
+    bool m_fillAsked = false;
 };

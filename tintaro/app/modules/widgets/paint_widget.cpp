@@ -452,31 +452,30 @@ void PaintWidget::leave(const std::function<void()> &navigate)
 
 void PaintWidget::requestBack()
 {
-    // Home, as the only screen: leaving a painting never piles screens up.
-    const auto goHome = [] { Navigator::instance().offAllNamed(homeRoute); };
+    // Back where the picture was opened: the list it was opened from, in the place it was left
+    // (or the screen beneath); home when there is none. Leaving a painting never piles screens up.
+    const auto leaveScreen = [] { Navigator::instance().leave(homeRoute); };
     if (hasUnsavedWork()) {
-        // Going home closes the dialog and leaves at once, also for "save", whose save completes
-        // over the home screen. A save that cannot start leaves the painting in the journal.
+        // Leaving closes the dialog and leaves at once, also for "save", whose save completes over
+        // the screen returned to. A save that cannot start leaves the painting in the journal.
         openLeaveDialog(
-                [this, goHome] {
+                [this, leaveScreen] {
                     if (m_autosave)
                         m_autosave->end();
-                    goHome();
+                    leaveScreen();
                 },
-                [this, goHome] {
+                [this, leaveScreen] {
                     if (saveDraft([this] {
                             if (m_autosave)
                                 m_autosave->end();
                         })) {
-                        goHome();
+                        leaveScreen();
                     } else {
                         Navigator::instance().back();
                     }
                 });
-    } else if (Navigator::instance().canPop()) {
-        leave([] { Navigator::instance().goBack(); });
     } else {
-        leave(goHome);
+        leave(leaveScreen);
     }
 }
 

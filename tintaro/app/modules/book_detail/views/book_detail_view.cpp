@@ -4,6 +4,7 @@
 #include "app/modules/widgets/book_page_frame.h"
 #include "app/modules/widgets/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/navigator.h"
 
 #include <QVBoxLayout>
 
@@ -15,4 +16,10 @@ BookDetailView::BookDetailView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
+    m_body->returnTo(Navigator::instance().arguments());
+}
+
+QVariantMap BookDetailView::place() const
+{
+    return m_body->place();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "framework/place_keeping.h"
+
 #include <QWidget>
 
 class BookPageFrame;
 class PagedPictureGrid;
 
 // The pictures of one book as picture cells in 4 columns, page by page.
-class BookDetailView : public QWidget
+class BookDetailView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
     explicit BookDetailView(QWidget *parent = nullptr);
+
+    // How far the entries are scrolled.
+    QVariantMap place() const override;
 
     BookPageFrame *frame() const { return m_frame; }
     PagedPictureGrid *body() const { return m_body; }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "framework/place_keeping.h"
+
 #include <QWidget>
 
 class BookPageFrame;
 class PagedPictureGrid;
 
 // The entries of one book as book cards in 4 columns, page by page; a tap opens the entry's pictures.
-class ColoringBookDetailView : public QWidget
+class ColoringBookDetailView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
     explicit ColoringBookDetailView(QWidget *parent = nullptr);
+
+    // How far the entries are scrolled.
+    QVariantMap place() const override;
 
     BookPageFrame *frame() const { return m_frame; }
     PagedPictureGrid *body() const { return m_body; }

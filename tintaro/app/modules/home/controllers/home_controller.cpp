@@ -1,6 +1,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/helper/device_helper.h"
+#include "framework/navigator.h"
 #include "framework/tab_controller.h"
 #include "framework/translations.h"
 
@@ -12,7 +13,9 @@ HomeController::HomeController()
 
 void HomeController::onInit()
 {
-    m_tabController = new TabController(int(m_tabs.size()), 0, this);
+    // Opened again where the user left it, on the tab they were on.
+    const int tab = Navigator::instance().arguments().value(tabArgument, 0).toInt();
+    m_tabController = new TabController(int(m_tabs.size()), tab, this);
 }
 
 void HomeController::onReady()

@@ -14,6 +14,9 @@ class HomeController : public Controller, public ErrorHandlingMixin
 public:
     HomeController();
 
+    // The route argument that opens the screen on a tab other than the first.
+    static inline const QString tabArgument = QStringLiteral("tab");
+
     // Null before onInit and after onClose.
     TabController *tabController() const { return m_tabController; }
     const QStringList &tabs() const { return m_tabs; }

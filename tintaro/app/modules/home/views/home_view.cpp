@@ -10,10 +10,12 @@
 #include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/button_tips.h"
+#include "app/modules/widgets/paged_picture_grid.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
+#include "framework/tab_controller.h"
 #include "framework/translations.h"
 
 #include <QMenu>
@@ -62,6 +64,24 @@ HomeView::HomeView(QWidget *parent)
     connect(find, &QShortcut::activated, m_search, &QToolButton::click);
     connect(&Translations::instance(), &Translations::localeChanged, this, &HomeView::retranslate);
     retranslate();
+    if (PagedPictureGrid *grid = gridOfTab(m_controller.tabController()->index()))
+        grid->returnTo(Navigator::instance().arguments());
+}
+
+QVariantMap HomeView::place() const
+{
+    const int tab = m_controller.tabController()->index();
+    QVariantMap place;
+    if (PagedPictureGrid *grid = gridOfTab(tab))
+        place = grid->place();
+    place.insert(HomeController::tabArgument, tab);
+    return place;
+}
+
+PagedPictureGrid *HomeView::gridOfTab(int index) const
+{
+    QWidget *page = m_pages->page(index);
+    return page ? page->findChild<PagedPictureGrid *>() : nullptr;
 }
 
 QStringList HomeView::menuKeys()

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "framework/place_keeping.h"
+
 #include <QWidget>
 
 class AppBar;
 class HomeController;
+class PagedPictureGrid;
 class QToolButton;
 class TabPages;
 class TabStrip;
 
 // The hub: a header with search and settings, and the four tabs of newest and popular pictures,
 // coloring books and drafts.
-class HomeView : public QWidget
+class HomeView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
@@ -20,6 +23,9 @@ public:
     static QStringList menuKeys();
     void handleMoreContextMenuItemClick(const QString &key);
 
+    // The tab shown and how far its list is scrolled.
+    QVariantMap place() const override;
+
     TabStrip *tabStrip() const { return m_tabStrip; }
     TabPages *tabPages() const { return m_pages; }
     QToolButton *openPictureButton() const { return m_openPicture; }
@@ -27,6 +33,8 @@ public:
     QToolButton *menuButton() const { return m_menu; }
 
 private:
+    // The grid of pictures on the tab at index, when it has one and has been built.
+    PagedPictureGrid *gridOfTab(int index) const;
     void retranslate();
     void showMenu();
 

@@ -1,6 +1,7 @@
 #include "app/modules/search/controllers/search_controller.h"
 
 #include "app/helper/http_helper.h"
+#include "framework/navigator.h"
 
 SearchController::SearchController()
     : PagedListController(Endpoints::searchImages, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))
@@ -11,6 +12,10 @@ SearchController::SearchController()
 void SearchController::onInit()
 {
     listenToScrolling();
+    // Opened again where the user left it: the text searches again.
+    const QString text = Navigator::instance().arguments().value(searchTextArgument).toString();
+    if (!text.isEmpty())
+        m_searchText.set(text);
 }
 
 QFuture<void> SearchController::getSearchImages()

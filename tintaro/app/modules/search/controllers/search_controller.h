@@ -13,7 +13,10 @@ public:
     // The search field's text; empty at start.
     Rx<QString> &searchTextController() { return m_searchText; }
 
-    // Loads nothing; only follows the scroll position.
+    // The route argument that opens the screen on a search text.
+    static inline const QString searchTextArgument = QStringLiteral("search_text");
+
+    // Follows the scroll position; searches only when the route argument gives a text.
     void onInit() override;
     // Searches for the current text, sent as "q" also when empty.
     QFuture<void> getSearchImages();

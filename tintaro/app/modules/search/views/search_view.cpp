@@ -4,6 +4,7 @@
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/navigator.h"
 #include "framework/translations.h"
 
 #include <QLineEdit>
@@ -40,6 +41,14 @@ SearchView::SearchView(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_bar);
     layout->addWidget(m_body, 1);
+    m_body->returnTo(Navigator::instance().arguments());
+}
+
+QVariantMap SearchView::place() const
+{
+    QVariantMap place = m_body->place();
+    place.insert(SearchController::searchTextArgument, m_field->text());
+    return place;
 }
 
 void SearchView::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/place_keeping.h"
+
 #include <QWidget>
 
 class AppBar;
@@ -8,11 +10,14 @@ class QLineEdit;
 
 // The search page: a search field as the title of its bar, and the pictures found for its text in
 // 2 columns on phone-sized screens and 3 otherwise. Every change of the text searches at once.
-class SearchView : public QWidget
+class SearchView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
     explicit SearchView(QWidget *parent = nullptr);
+
+    // The search text and how far its pictures are scrolled.
+    QVariantMap place() const override;
 
     QLineEdit *field() const { return m_field; }
     PagedPictureGrid *body() const { return m_body; }

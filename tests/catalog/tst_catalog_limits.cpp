@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +37,7 @@ private slots:
     void refusesConnectionsOverTheLimit();
     void clientsThatDoNotReadCostBoundedMemory();
     void logLinesStayShort();
+    void aFailedHandshakeIsLogged();
 
 private:
     CatalogProcess m_server;
@@ -242,6 +244,22 @@ void TestCatalogLimits::logLinesStayShort()
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QByteArray &line) { return line.contains("?q=lllll"); }));
     for (const QByteArray &line : lines)
         QVERIFY2(line.size() <= 300, line.left(100).constData());
+}
+
+// Plain HTTP on the TLS port: the handshake fails, which the log says in one line, and the server
+// goes on serving.
+void TestCatalogLimits::aFailedHandshakeIsLogged()
+{
+    const qsizetype logged = m_server.log().size();
+    QTcpSocket plain;
+    plain.connectToHost(QHostAddress::LocalHost, m_server.port());
+    QVERIFY(plain.waitForConnected(30000));
+    plain.write("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.log().mid(logged).contains("- - handshake failed: "), 30000);
+    RawClient client;
+    QVERIFY(client.connectTo(m_server.port()));
+    client.send(getRequest(bookList));
+    QCOMPARE(client.read().status, 200);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogLimits)

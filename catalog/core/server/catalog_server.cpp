@@ -1,6 +1,5 @@
 #include "catalog_server.h"
 
-#include "answer_headers.h"
 #include "api/catalog_router.h"
 #include "https_session.h"
 #include "server_origin.h"
@@ -19,11 +18,15 @@
 namespace net = boost::asio;
 using net::ip::tcp;
 
+namespace {
+constexpr qsizetype answerCacheBytes = 64 * 1024 * 1024;
+} // namespace
+
 struct CatalogServer::Running
 {
-    Running(const CatalogRouter &router, std::unique_ptr<net::ssl::context> context)
+    explicit Running(std::unique_ptr<net::ssl::context> context)
         : tls(std::move(context))
-        , shared(router, *tls)
+        , shared(*tls)
     {
     }
 
@@ -77,10 +80,8 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     if (!context)
         return 0;
 
-    auto running = std::make_unique<Running>(m_router, std::move(context));
+    auto running = std::make_unique<Running>(std::move(context));
     running->shared.limits = m_limits;
-    running->shared.lastModified = std::time_t(m_router.lastModified().toSecsSinceEpoch());
-    running->shared.lastModifiedText = AnswerHeaders::httpDate(running->shared.lastModified);
     running->shared.log = [this](const QString &line) { emit requestServed(line); };
 
     boost::system::error_code error;
@@ -98,7 +99,9 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
         return 0;
     }
     const quint16 listening = running->acceptor.local_endpoint().port();
-    running->shared.origin = m_publicOrigin.isEmpty() ? serverOrigin(address, listening) : m_publicOrigin;
+    running->shared.answering = std::make_unique<const RequestAnswering>(
+            m_router, m_publicOrigin.isEmpty() ? serverOrigin(address, listening) : m_publicOrigin,
+            std::time_t(m_router.lastModified().toSecsSinceEpoch()), answerCacheBytes);
 
     running->accept();
     const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());

@@ -1,0 +1,164 @@
+#include "api/catalog_router.h"
+#include "model/catalog_generator.h"
+#include "model/sample_books.h"
+#include "render/picture_store.h"
+#include "server/answer_headers.h"
+#include "server/request_answer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace http = boost::beast::http;
+
+namespace {
+const QByteArray listTarget = "/api/v1/coloring_images?page=1";
+constexpr std::time_t now = 1'900'000'000;
+
+template<class Name>
+QByteArray field(const RequestAnswer &answer, Name name)
+{
+    const auto found = answer.response.find(name);
+    return found == answer.response.end() ? QByteArray() : QByteArray(found->value().data(), qsizetype(found->value().size()));
+}
+
+QByteArray body(const RequestAnswer &answer)
+{
+    return QByteArray(answer.response.body().data(), qsizetype(answer.response.body().size()));
+}
+} // namespace
+
+// The server's answers made directly, without a connection: what a request gets is a function of
+// the request, the catalogue and the time.
+class TestCatalogAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answers_data();
+    void answers();
+    void logLinesShowOnlyPrintableText_data();
+    void logLinesShowOnlyPrintableText();
+
+private:
+    QTemporaryDir m_data;
+    std::unique_ptr<Catalog> m_catalog;
+    std::unique_ptr<PictureStore> m_pictures;
+    std::unique_ptr<CatalogRouter> m_router;
+    std::unique_ptr<RequestAnswering> m_answering;
+    std::time_t m_changed = 0;
+};
+
+void TestCatalogAnswers::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    m_catalog = std::make_unique<Catalog>(CatalogGenerator::generate(SampleBooks::outlines()));
+    m_pictures = std::make_unique<PictureStore>(m_data.path());
+    m_router = std::make_unique<CatalogRouter>(*m_catalog, *m_pictures);
+    m_changed = std::time_t(m_router->lastModified().toSecsSinceEpoch());
+    m_answering = std::make_unique<RequestAnswering>(*m_router, QStringLiteral("https://catalog.test"), m_changed, 1024 * 1024);
+}
+
+void TestCatalogAnswers::answers_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("version");
+    // "name: value" lines; {etag} and {changed} stand for the list's validators, {before} for a
+    // time before the catalogue's change.
+    QTest::addColumn<QByteArrayList>("headers");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<bool>("keepAlive");
+
+    QTest::newRow("a list") << QByteArray("GET") << listTarget << 11 << QByteArrayList{} << 200 << true << true;
+    QTest::newRow("its head") << QByteArray("HEAD") << listTarget << 11 << QByteArrayList{} << 200 << false << true;
+    QTest::newRow("its tag again") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"If-None-Match: {etag}"} << 304 << false << true;
+    QTest::newRow("another tag") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"If-None-Match: \"other\""} << 200 << true << true;
+    QTest::newRow("not changed since") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"If-Modified-Since: {changed}"} << 304 << false << true;
+    QTest::newRow("changed since") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"If-Modified-Since: {before}"} << 200 << true << true;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET") << listTarget << 10 << QByteArrayList{} << 200 << true << false;
+    QTest::newRow("closing") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Connection: close"} << 200 << true << false;
+    QTest::newRow("unknown") << QByteArray("GET") << QByteArray("/api/v1/nothing") << 11 << QByteArrayList{} << 404 << true << true;
+    QTest::newRow("another method") << QByteArray("POST") << listTarget << 11 << QByteArrayList{} << 405 << true << true;
+    QTest::newRow("a body") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Content-Length: 5"} << 413 << true << false;
+    QTest::newRow("an empty body") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Content-Length: 0"} << 200 << true << true;
+    QTest::newRow("a chunked body") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Transfer-Encoding: chunked"} << 413 << true << false;
+    QTest::newRow("two lengths") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Content-Length: 0", "Content-Length: 0"} << 400 << true << false;
+    QTest::newRow("a length and an encoding") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Transfer-Encoding: gzip"} << 400 << true << false;
+}
+
+void TestCatalogAnswers::answers()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(int, version);
+    QFETCH(QByteArrayList, headers);
+    QFETCH(int, status);
+    QFETCH(bool, withBody);
+    QFETCH(bool, keepAlive);
+
+    const RequestAnswer plain = m_answering->answer(CatalogHttpRequest(http::verb::get, listTarget.toStdString(), 11), now);
+    const QByteArray etag = field(plain, http::field::etag);
+    QVERIFY(etag.startsWith('"'));
+
+    CatalogHttpRequest request(http::string_to_verb(method.toStdString()), target.toStdString(), unsigned(version));
+    for (QByteArray header : headers) {
+        header.replace("{etag}", etag)
+                .replace("{changed}", AnswerHeaders::httpDate(m_changed))
+                .replace("{before}", AnswerHeaders::httpDate(m_changed - 60));
+        const qsizetype colon = header.indexOf(':');
+        request.insert(header.left(colon).toStdString(), header.mid(colon + 2).toStdString());
+    }
+    const RequestAnswer answer = m_answering->answer(request, now);
+
+    QCOMPARE(answer.response.result_int(), unsigned(status));
+    QCOMPARE(answer.keepAlive, keepAlive);
+    QCOMPARE(answer.response.keep_alive(), keepAlive);
+    QCOMPARE(field(answer, http::field::date), AnswerHeaders::httpDate(now));
+    QCOMPARE(field(answer, "X-Content-Type-Options"), QByteArray("nosniff"));
+    QCOMPARE(body(answer).isEmpty(), !withBody);
+    if (status == 200) {
+        // The same bytes and validators whether or not the body goes out.
+        QCOMPARE(field(answer, http::field::etag), etag);
+        QCOMPARE(field(answer, http::field::last_modified), AnswerHeaders::httpDate(m_changed));
+        QCOMPARE(field(answer, http::field::content_length), QByteArray::number(body(plain).size()));
+        if (withBody)
+            QCOMPARE(body(answer), body(plain));
+    }
+    if (status == 304) {
+        QCOMPARE(field(answer, http::field::content_type), QByteArray());
+        QCOMPARE(field(answer, http::field::content_length), QByteArray());
+        QCOMPARE(field(answer, http::field::etag), etag);
+    }
+    if (status == 405)
+        QCOMPARE(field(answer, http::field::allow), QByteArray("GET, HEAD"));
+    if (status >= 400)
+        QVERIFY(body(answer).startsWith("{\"error\":"));
+    QVERIFY2(answer.logLine.contains(QString::number(status)), qPrintable(answer.logLine));
+}
+
+void TestCatalogAnswers::logLinesShowOnlyPrintableText_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("/api/v1/coloring_images?page=1") << QStringLiteral("/api/v1/coloring_images?page=1");
+    QTest::newRow("a C1 control in UTF-8") << QByteArray("/a\xC2\x9B" "b") << QStringLiteral("/a\\xc2\\x9bb");
+    QTest::newRow("a line break and an escape") << QByteArray("/a\r\n\x1B[2J") << QStringLiteral("/a\\x0d\\x0a\\x1b[2J");
+    QTest::newRow("a backslash") << QByteArray("/a\\x41") << QStringLiteral("/a\\x5cx41");
+    QTest::newRow("too long") << QByteArray(300, 'a') << QString(200, u'a') + QStringLiteral("...(300 bytes)");
+}
+
+void TestCatalogAnswers::logLinesShowOnlyPrintableText()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QString, shown);
+    QCOMPARE(loggableRequestText(target), shown);
+    const RequestAnswer answer = m_answering->answer(CatalogHttpRequest(http::verb::get, target.toStdString(), 11), now);
+    QVERIFY2(answer.logLine.startsWith(QStringLiteral("GET ") + shown + u' '), qPrintable(answer.logLine));
+}
+
+QTEST_MAIN(TestCatalogAnswers)
+#include "tst_catalog_answers.moc"

@@ -19,7 +19,7 @@
 #include "controllers/drawables/path/free_style_drawable.h"
 #include "controllers/events/selected_object_drawable_removed_event.h"
 #include "controllers/fill/line_art_regions.h"
-#include "controllers/notifications/drawable_created_notification.h"
+#include "views/notifications/drawable_created_notification.h"
 #include "controllers/painted_color.h"
 #include "controllers/painter_controller.h"
 #include "controllers/unimplemented_error.h"

@@ -1,6 +1,5 @@
 #include "painter_controller.h"
 
-#include "../views/widgets/painter_controller_widget.h"
 #include "actions/add_drawables_action.h"
 #include "actions/merge_drawables_action.h"
 #include "actions/replace_drawable_action.h"
@@ -21,15 +20,6 @@ PainterController::PainterController(const PainterControllerValue &value) : m_va
 std::unique_ptr<PainterController> PainterController::fromValue(const PainterControllerValue &value)
 {
     return std::unique_ptr<PainterController>(new PainterController(value));
-}
-
-PainterController *PainterController::of(const QWidget *widget)
-{
-    for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (const auto scope = qobject_cast<const PainterControllerWidget *>(current))
-            return scope->controller();
-    }
-    throw PainterControllerNotFoundError();
 }
 
 void PainterController::setValue(const PainterControllerValue &value)

@@ -5,7 +5,7 @@
 #include "../../controllers/drawables/path/erase_drawable.h"
 #include "../../controllers/fill/line_art_regions.h"
 #include "../../controllers/drawables/path/free_style_drawable.h"
-#include "../../controllers/notifications/drawable_created_notification.h"
+#include "../notifications/drawable_created_notification.h"
 #include "../../controllers/painted_color.h"
 #include "../../controllers/painter_controller.h"
 #include "../../extensions/painter_controller_helper_extension.h"

@@ -1,5 +1,7 @@
 #include "painter_controller_widget.h"
 
+#include "../../controllers/painter_controller.h"
+
 #include <QVBoxLayout>
 
 namespace scribbo {
@@ -15,6 +17,17 @@ PainterControllerWidget::PainterControllerWidget(PainterController *controller, 
 void PainterControllerWidget::setChild(QWidget *child)
 {
     layout()->addWidget(child);
+}
+
+// A member of the controller, defined with the widgets it walks: the engine's core links no
+// widgets.
+PainterController *PainterController::of(const QWidget *widget)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (const auto scope = qobject_cast<const PainterControllerWidget *>(current))
+            return scope->controller();
+    }
+    throw PainterControllerNotFoundError();
 }
 
 } // namespace scribbo

@@ -1,6 +1,6 @@
 #include "scribbo_widget.h"
 
-#include "../../controllers/notifications/notification.h"
+#include "../notifications/notification.h"
 #include "../../controllers/painter_controller.h"
 #include "../../extensions/painter_controller_helper_extension.h"
 #include "free_style_widget.h"

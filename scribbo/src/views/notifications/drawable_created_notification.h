@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../drawables/path/path_drawable.h"
+#include "../../controllers/drawables/path/path_drawable.h"
 #include "drawable_notification.h"
 
 namespace scribbo {

@@ -5,26 +5,17 @@
 
 #include "paint_fixture.h"
 
+#include "app/helper/image_helper.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/widgets/paint_tool_bar.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 using namespace coloring;
 
 namespace {
-
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The mean width, in pixels, of the soft part of the edges in area: runs of pixels between the
 // light and the dark of a row. A sharp edge has at most one such pixel; an edge scaled up from
@@ -130,7 +121,7 @@ void TestHighDpi::draftThumbnailsAreSharp()
         painter.setPen(QPen(Qt::black, 24));
         painter.drawEllipse(QPointF(400, 500), 300, 300);
     }
-    QVERIFY(finished(DraftImageProvider::instance().saveDraftPicture(3, pngBytes(draft))));
+    QVERIFY(finished(DraftImageProvider::instance().saveDraftPicture(3, ImageHelper::pngOf(draft))));
     PaintFixture::routeDraftsAndHome();
     DraftImageView *view = m_fixture->openDrafts();
     QVERIFY(view);

@@ -1,9 +1,10 @@
 #include "app/modules/widgets/canvas_capture.h"
 
+#include "app/helper/image_helper.h"
+
 #include "framework/background_work.h"
 #include "framework/picture_view.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,14 +13,6 @@
 
 namespace {
 
-QByteArray encodePng(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 QRectF contentRect(const CanvasCapture::Canvas &canvas)
 {
@@ -130,12 +123,12 @@ QFuture<QByteArray> CanvasCapture::draftPng(const Canvas &canvas)
 {
     if (canvas.contentSize.isEmpty())
         return QtFuture::makeReadyFuture(QByteArray());
-    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return encodePng(draftPicture(canvas)); });
+    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return ImageHelper::pngOf(draftPicture(canvas)); });
 }
 
 QFuture<QByteArray> CanvasCapture::renderedPng(const Canvas &canvas)
 {
     if (canvas.contentSize.isEmpty())
         return QtFuture::makeReadyFuture(QByteArray());
-    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return encodePng(renderedPicture(canvas)); });
+    return QtConcurrent::run(BackgroundWork::pool(), [canvas = detached(canvas)] { return ImageHelper::pngOf(renderedPicture(canvas)); });
 }

@@ -3,7 +3,7 @@
 #include "app/helper/device_helper.h"
 #include "app/helper/shared_preference.h"
 #include "app/modules/own_picture/views/own_picture_entry.h"
-#include "app/modules/widgets/paint_screen_opener.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
 #include "config/theme/app_theme.h"

@@ -25,9 +25,9 @@
 
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/newest_image/views/newest_image_view.h"
-#include "app/modules/widgets/image_item_widget.h"
-#include "app/modules/widgets/lazy_grid.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/image_item_widget.h"
+#include "app/modules/grids/lazy_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
 #include "framework/controller_registry.h"

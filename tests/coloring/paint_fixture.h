@@ -4,7 +4,7 @@
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/widgets/paint_widget.h"
+#include "app/modules/paint/paint_widget.h"
 #include "app/providers/draft_image_provider.h"
 #include "config/app_config.h"
 #include "frame_fixture.h"

@@ -1,5 +1,5 @@
 #include "app/helper/image_helper.h"
-#include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/paint/work/canvas_capture.h"
 
 #include <QPainter>
 #include <QTest>

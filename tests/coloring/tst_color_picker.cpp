@@ -1,10 +1,10 @@
 #include "paint_fixture.h"
 
-#include "app/modules/widgets/color_area.h"
-#include "app/modules/widgets/color_channel_slider.h"
-#include "app/modules/widgets/color_picker.h"
-#include "app/modules/widgets/color_picker_dialog.h"
-#include "app/modules/widgets/color_swatch.h"
+#include "app/modules/color/color_area.h"
+#include "app/modules/color/color_channel_slider.h"
+#include "app/modules/color/color_picker.h"
+#include "app/modules/color/color_picker_dialog.h"
+#include "app/modules/color/color_swatch.h"
 
 #include <QSet>
 

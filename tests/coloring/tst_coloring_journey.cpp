@@ -8,7 +8,7 @@
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "app/modules/widgets/leave_dialog.h"
+#include "app/modules/paint/leave_dialog.h"
 #include "framework/loading_overlay.h"
 
 #include <views/widgets/zoom_container.h>

@@ -4,9 +4,9 @@
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
-#include "app/modules/widgets/canvas_capture.h"
-#include "app/modules/widgets/line_art_failed_line.h"
-#include "app/modules/widgets/paint_screen_opener.h"
+#include "app/modules/paint/work/canvas_capture.h"
+#include "app/modules/paint/line_art_failed_line.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/providers/painting_journal_store.h"
 #include "framework/app_shell.h"
 #include "framework/notice_queue.h"

@@ -9,7 +9,7 @@
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/widgets/paint_tool_bar.h"
+#include "app/modules/paint/paint_tool_bar.h"
 
 #include <QPainter>
 

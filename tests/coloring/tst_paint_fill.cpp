@@ -4,10 +4,10 @@
 #include "paint_fixture.h"
 
 #include "app/helper/draft_picture_text.h"
-#include "app/modules/widgets/canvas_capture.h"
-#include "app/modules/widgets/color_picker_dialog.h"
-#include "app/modules/widgets/color_swatch.h"
-#include "app/modules/widgets/brush_panel.h"
+#include "app/modules/paint/work/canvas_capture.h"
+#include "app/modules/color/color_picker_dialog.h"
+#include "app/modules/color/color_swatch.h"
+#include "app/modules/paint/brush_panel.h"
 #include "framework/notice_queue.h"
 #include "framework/translations.h"
 

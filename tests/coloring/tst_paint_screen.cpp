@@ -4,12 +4,12 @@
 #include "app/helper/draft_picture_text.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "app/modules/widgets/leave_dialog.h"
-#include "app/modules/widgets/paint_tool_bar.h"
+#include "app/modules/paint/leave_dialog.h"
+#include "app/modules/paint/paint_tool_bar.h"
 #include "framework/notice_bar.h"
 #include "app/helper/recent_colors.h"
-#include "app/modules/widgets/brush_panel.h"
-#include "app/modules/widgets/stroke_width_slider.h"
+#include "app/modules/paint/brush_panel.h"
+#include "app/modules/paint/stroke_width_slider.h"
 #include "framework/loading_overlay.h"
 
 #include <QApplication>

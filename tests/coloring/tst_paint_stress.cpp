@@ -9,7 +9,7 @@
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/paint/work/canvas_capture.h"
 #include "framework/pending_work.h"
 #include "framework/translations.h"
 

@@ -3,8 +3,8 @@
 #include "paint_fixture.h"
 
 #include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "app/modules/widgets/canvas_capture.h"
-#include "app/modules/widgets/picture_printing.h"
+#include "app/modules/paint/work/canvas_capture.h"
+#include "app/modules/paint/picture_printing.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,9 +10,9 @@
 #include "app/modules/setting/views/about_dialog.h"
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
-#include "app/modules/widgets/color_picker_dialog.h"
-#include "app/modules/widgets/leave_dialog.h"
-#include "app/modules/widgets/paint_tool_bar.h"
+#include "app/modules/color/color_picker_dialog.h"
+#include "app/modules/paint/leave_dialog.h"
+#include "app/modules/paint/paint_tool_bar.h"
 #include "config/theme/app_theme.h"
 #include "framework/contrast.h"
 

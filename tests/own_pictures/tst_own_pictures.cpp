@@ -12,8 +12,8 @@
 #include "app/modules/own_picture/views/make_line_art_dialog.h"
 #include "app/modules/own_picture/views/own_picture_entry.h"
 #include "app/modules/own_picture/line_art_preview.h"
-#include "app/modules/widgets/canvas_capture.h"
-#include "app/modules/widgets/paint_screen_opener.h"
+#include "app/modules/paint/work/canvas_capture.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/providers/painting_journal_store.h"
 
 #include <QBuffer>

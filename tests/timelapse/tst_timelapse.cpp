@@ -9,7 +9,7 @@
 #include "app/modules/timelapse/timelapse_frames.h"
 #include "app/modules/timelapse/timelapse_player.h"
 #include "app/modules/timelapse/views/replay_dialog.h"
-#include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/paint/work/canvas_capture.h"
 #include "services/desktop_paths.h"
 
 #include <scribbo.h>

@@ -5,7 +5,7 @@
 #include "app/modules/own_picture/own_picture_file.h"
 #include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/own_picture/views/make_line_art_dialog.h"
-#include "app/modules/widgets/paint_screen_opener.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
 #include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"

@@ -1,8 +1,8 @@
 #include "app/modules/book_detail/views/book_detail_view.h"
 
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
-#include "app/modules/widgets/book_page_frame.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/book_page_frame.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
 

@@ -1,10 +1,10 @@
 #include "app/modules/coloring_book/views/coloring_book_view.h"
 
 #include "app/modules/coloring_book/controllers/coloring_book_controller.h"
-#include "app/modules/widgets/book_card.h"
-#include "app/modules/widgets/lazy_grid.h"
-#include "app/modules/widgets/load_failed_line.h"
-#include "app/modules/widgets/shimmer_load_widget.h"
+#include "app/modules/grids/book_card.h"
+#include "app/modules/grids/lazy_grid.h"
+#include "app/modules/grids/load_failed_line.h"
+#include "app/modules/grids/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
 
 #include <QShortcut>

@@ -1,9 +1,9 @@
 #include "app/modules/coloring_book_detail/views/coloring_book_detail_view.h"
 
 #include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
-#include "app/modules/widgets/book_card.h"
-#include "app/modules/widgets/book_page_frame.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/book_card.h"
+#include "app/modules/grids/book_page_frame.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
 

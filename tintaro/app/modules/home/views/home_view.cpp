@@ -10,7 +10,7 @@
 #include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/button_tips.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/icons.h"

@@ -1,7 +1,7 @@
 #include "app/modules/newest_image/views/newest_image_view.h"
 
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/modules/popular_image/views/popular_image_view.h"
 
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
 
 #include <QVBoxLayout>

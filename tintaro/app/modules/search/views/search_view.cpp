@@ -2,7 +2,7 @@
 
 #include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/widgets/app_bar.h"
-#include "app/modules/widgets/paged_picture_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"

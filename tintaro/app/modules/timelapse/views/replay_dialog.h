@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/timelapse/timelapse_export.h"
-#include "app/modules/widgets/canvas_capture.h"
+#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/widgets/dialog_card.h"
 #include "framework/dialog_layer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/draft_image.h"
-#include "app/modules/widgets/lazy_grid.h"
+#include "app/modules/grids/lazy_grid.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,0 +1,31 @@
+#include "app/modules/color/palette/palette_choice.h"
+
+#include "app/helper/shared_preference.h"
+#include "app/modules/color/palette/named_palettes.h"
+#include "framework/log.h"
+
+namespace {
+const QString key = QStringLiteral("palette");
+}
+
+namespace PaletteChoice {
+
+qsizetype load()
+{
+    const QString stored = SharedPreference::getString(key);
+    if (stored.isEmpty())
+        return 0;
+    const qsizetype index = NamedPalettes::indexOf(stored);
+    if (index < 0) {
+        Log::error(nullptr, QStringLiteral("PaletteChoice.load - ignored: ") + Log::excerpt(stored, 40));
+        return 0;
+    }
+    return index;
+}
+
+QFuture<bool> store(qsizetype index)
+{
+    return SharedPreference::setString(key, NamedPalettes::all().at(index).id);
+}
+
+} // namespace PaletteChoice

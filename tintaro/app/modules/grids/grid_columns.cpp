@@ -1,0 +1,22 @@
+#include "app/modules/grids/grid_columns.h"
+
+#include "app/helper/device_helper.h"
+
+#include <algorithm>
+
+namespace GridColumns {
+int forWidth(int width, int fewest)
+{
+    return std::max({1, fewest, width / preferredCellWidth});
+}
+
+Fewest fixed(int columns)
+{
+    return [columns] { return columns; };
+}
+
+int phoneOrTablet()
+{
+    return DeviceHelper::isMobile() ? 2 : 3;
+}
+} // namespace GridColumns

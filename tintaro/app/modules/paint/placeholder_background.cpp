@@ -1,0 +1,25 @@
+#include "app/modules/paint/placeholder_background.h"
+
+#include "config/app_config.h"
+#include "framework/network_image_loader.h"
+
+QImage PlaceholderBackground::bundled()
+{
+    return QImage(QStringLiteral(":/assets/images/placeholder.png"));
+}
+
+QFuture<QImage> PlaceholderBackground::load()
+{
+    // One continuation that reads the outcome itself: a failure handler chained after a value
+    // would read a result that a cancelled load never has.
+    return NetworkImageLoader::instance()
+        .load(AppConfig::current().effectivePlaceholderUrl())
+        .then([](QFuture<QImage> fetched) {
+            try {
+                const QImage image = fetched.result();
+                return image.isNull() ? bundled() : image;
+            } catch (...) {
+                return bundled();
+            }
+        });
+}

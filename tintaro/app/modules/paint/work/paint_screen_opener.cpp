@@ -1,0 +1,212 @@
+#include "app/modules/paint/work/paint_screen_opener.h"
+
+#include "app/common/util/app_snack_bar_util.h"
+#include "app/helper/draft_picture_text.h"
+#include "app/helper/image_helper.h"
+#include "app/modules/own_picture/own_picture_id.h"
+#include "app/modules/paint/paint_widget.h"
+#include "app/providers/draft_image_provider.h"
+#include "app/providers/painting_journal_store.h"
+#include "framework/background_work.h"
+#include "framework/future_failure.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/picture_view.h"
+#include "framework/translations.h"
+#include "framework/when_finished.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <stdexcept>
+
+namespace PaintScreenOpener {
+namespace {
+const QString paintRoute = QStringLiteral("PaintWidget");
+
+// A paint screen ready to be built: its opening, the line art at hand (or null, to load it from
+// the opening's address) and what the preparing found wrong without failing.
+struct Prepared
+{
+    PaintOpening opening;
+    QImage lineArt;
+    QStringList warnings;
+};
+
+class UnreadableDraft : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Off the user-interface thread: decodes what opening picture imageId needs.
+Prepared prepareDraft(const DraftOpening &draft, qint64 imageId, const QString &coloringUrl)
+{
+    Prepared prepared;
+    prepared.opening.imageId = imageId;
+    prepared.opening.lineArtUrl = coloringUrl;
+    if (!draft.exists)
+        return prepared;
+    if (!draft.document.isEmpty()) {
+        try {
+            prepared.opening.painting = scribbo::PaintingDocument::decode(draft.document);
+            prepared.opening.document = draft.document;
+            prepared.opening.origin = PaintOpening::Origin::draft;
+            prepared.lineArt = QImage::fromData(draft.lineArt);
+            if (prepared.opening.lineArtUrl.isEmpty())
+                prepared.opening.lineArtUrl = draft.lineArtUrl;
+            return prepared;
+        } catch (const scribbo::DocumentError &error) {
+            prepared.opening.painting.reset();
+            prepared.warnings.append(QStringLiteral("the painting document cannot be read (%1); the draft opens as its picture")
+                                             .arg(QString::fromUtf8(error.what())));
+        }
+    }
+    if (draft.staleDocument)
+        prepared.warnings.append(QStringLiteral("the draft was saved since its painting document; the draft opens as its picture"));
+    const QImage picture = QImage::fromData(DraftPictureText::decode(draft.image.value_or(QString())));
+    if (picture.isNull())
+        throw UnreadableDraft("its picture cannot be read");
+    prepared.opening.origin = PaintOpening::Origin::flattenedDraft;
+    prepared.opening.flattenedDraft = ImageHelper::colorableDraft(picture);
+    prepared.opening.flattenedDraftPng = ImageHelper::pngOf(prepared.opening.flattenedDraft);
+    if (coloringUrl.isEmpty())
+        prepared.lineArt = ImageHelper::linesOf(prepared.opening.flattenedDraft);
+    return prepared;
+}
+
+Prepared prepareRecovered(const PaintingJournalStore::Recovered &recovered)
+{
+    Prepared prepared;
+    prepared.opening.imageId = recovered.sitting.pictureId;
+    prepared.opening.origin = PaintOpening::Origin::recovered;
+    prepared.opening.lineArtUrl = recovered.sitting.lineArtUrl;
+    prepared.opening.journal = recovered.entries;
+    if (!recovered.sitting.base.isEmpty()) {
+        try {
+            prepared.opening.painting = scribbo::PaintingDocument::decode(recovered.sitting.base);
+        } catch (const scribbo::DocumentError &error) {
+            throw UnreadableDraft(std::string("its base cannot be read: ") + error.what());
+        }
+    }
+    prepared.lineArt = QImage::fromData(recovered.sitting.lineArt);
+    return prepared;
+}
+
+// White paper in the shape of size. Its pixels only say the shape; the canvas scales it.
+QImage paperShaped(const QSize &size)
+{
+    constexpr int paperSide = 1024;
+    QImage paper(size.scaled(paperSide, paperSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    return paper;
+}
+
+// A painting stored without lines (none were shown over it) opens without them.
+PaintWidget *paintScreen(Prepared prepared)
+{
+    if (OwnPictureId::isOwn(prepared.opening.imageId) && !prepared.lineArt.isNull())
+        prepared.opening.paper = paperShaped(prepared.lineArt.size());
+    PictureView *lineArt = !prepared.lineArt.isNull() ? PictureView::fromImage(prepared.lineArt)
+            : !prepared.opening.lineArtUrl.isEmpty()  ? PictureView::fromNetwork(QUrl(prepared.opening.lineArtUrl), 48)
+                                                      : nullptr;
+    return new PaintWidget(lineArt, prepared.opening);
+}
+
+// Reads the draft of id, then hands the prepared screen to show.
+void open(QObject *context, qint64 id, const QString &coloringUrl, const std::function<void(const Prepared &)> &show)
+{
+    QFuture<DraftOpening> read;
+    try {
+        read = DraftImageProvider::instance().readDraftForOpening(id);
+    } catch (...) {
+        read = QtFuture::makeExceptionalFuture<DraftOpening>(std::current_exception());
+    }
+    const QFuture<Prepared> prepared = read.then(BackgroundWork::pool(), [id, coloringUrl](const DraftOpening &draft) {
+        return prepareDraft(draft, id, coloringUrl);
+    });
+    whenFinished(context, prepared, [context, id, show](QFuture<Prepared> done) {
+        if (const QString failure = futureFailure(done); !failure.isEmpty()) {
+            Log::error(context, QStringLiteral("openDraft - error: draft %1: %2").arg(id).arg(failure));
+            AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("draftOpenFail")));
+            return;
+        }
+        for (const QString &warning : done.result().warnings)
+            Log::error(context, QStringLiteral("openDraft - error: draft %1: %2").arg(id).arg(warning));
+        show(done.result());
+    });
+}
+} // namespace
+
+void openPicture(QObject *context, const QString &coloringUrl, qint64 imageId)
+{
+    open(context, imageId, coloringUrl, [](const Prepared &prepared) {
+        Navigator::instance().off(paintRoute, [prepared] { return paintScreen(prepared); });
+    });
+}
+
+void openDraft(QObject *context, qint64 id)
+{
+    open(context, id, QString(), [](const Prepared &prepared) {
+        Navigator::instance().to(paintRoute, [prepared] { return paintScreen(prepared); });
+    });
+}
+
+namespace {
+// Shows the paint screen built by build in place of a paint screen shown, once that one's unsaved
+// work is settled, else on top of the screen shown.
+void showInPlaceOfPaintScreen(const std::function<PaintWidget *()> &build)
+{
+    const auto show = [build] {
+        if (qobject_cast<PaintWidget *>(Navigator::instance().currentPage()))
+            Navigator::instance().replace(paintRoute, build);
+        else
+            Navigator::instance().to(paintRoute, build);
+    };
+    auto *shown = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    if (shown && shown->hasUnsavedWork())
+        shown->settleUnsavedWork(show);
+    else
+        show();
+}
+} // namespace
+
+void recover(QObject *context, const std::function<void()> &done)
+{
+    QFuture<std::optional<PaintingJournalStore::Recovered>> read;
+    try {
+        read = PaintingJournalStore::read();
+    } catch (...) {
+        read = QtFuture::makeExceptionalFuture<std::optional<PaintingJournalStore::Recovered>>(std::current_exception());
+    }
+    const QFuture<std::optional<Prepared>> prepared = read.then(BackgroundWork::pool(), [](const std::optional<PaintingJournalStore::Recovered> &found) {
+        return found ? std::optional<Prepared>(prepareRecovered(*found)) : std::nullopt;
+    });
+    whenFinished(context, prepared, [context, done](QFuture<std::optional<Prepared>> read) {
+        // Nothing is dropped when recovery fails: the sitting stays for a later start.
+        if (const QString failure = futureFailure(read); !failure.isEmpty()) {
+            Log::error(context, QStringLiteral("recover - error: %1").arg(failure));
+        } else if (const std::optional<Prepared> recovered = read.result()) {
+            Navigator::instance().to(paintRoute, [recovered] { return paintScreen(*recovered); });
+            AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("paintingRestored")));
+        }
+        if (done)
+            done();
+    });
+}
+
+void openOwnPicture(QObject *context, qint64 id, const LineArtMaker &makeLineArt)
+{
+    open(context, id, QString(), [makeLineArt](const Prepared &prepared) {
+        if (prepared.opening.origin != PaintOpening::Origin::blank) {
+            showInPlaceOfPaintScreen([prepared] { return paintScreen(prepared); });
+            return;
+        }
+        makeLineArt([prepared](const QImage &lineArt) {
+            Prepared blank = prepared;
+            blank.lineArt = lineArt;
+            showInPlaceOfPaintScreen([blank] { return paintScreen(blank); });
+        });
+    });
+}
+
+} // namespace PaintScreenOpener

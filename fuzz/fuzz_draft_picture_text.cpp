@@ -1,8 +1,8 @@
 // A stored draft's picture text read back into PNG bytes. Besides crashes, checks that the fast
 // path for the canonical form agrees with a plain JSON reading of the same text, and that any bytes
 // survive a round trip through the text form.
-#include "app/helper/draft_picture_text.h"
-#include "app/helper/image_helper.h"
+#include "app/pictures/draft_picture_text.h"
+#include "app/pictures/image_helper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "main.h"
 
-#include "app/helper/device_helper.h"
-#include "app/helper/shared_preference.h"
+#include "app/preferences/device_helper.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/own_picture/views/own_picture_entry.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/routes/app_pages.h"

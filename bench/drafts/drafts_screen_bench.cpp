@@ -8,7 +8,7 @@
 //   drafts_screen_bench scroll [drafts, default 1000]
 //     Scrolling through them, screenful by screenful, each waiting for its pictures: the resident
 //     memory before and after, and the highest seen on the way.
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"

@@ -1,8 +1,8 @@
 #include "catalogue_fixture.h"
 
 #include "app/common/controllers/paged_list_controller.h"
-#include "app/helper/http_client.h"
-#include "app/helper/shared_preference.h"
+#include "app/network/http_client.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
 #include "app/modules/coloring_book/controllers/coloring_book_controller.h"
 #include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"

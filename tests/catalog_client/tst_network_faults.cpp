@@ -1,7 +1,7 @@
 #include "catalogue_fixture.h"
 #include "log_watch.h"
 
-#include "app/helper/http_client.h"
+#include "app/network/http_client.h"
 #include "app/modules/coloring_book/views/coloring_book_view.h"
 #include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/grids/lazy_grid.h"

@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "platform/service_registry.h"
 #include "services/desktop_preferences.h"
 

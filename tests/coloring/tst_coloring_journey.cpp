@@ -2,7 +2,7 @@
 // draft, color further, render and download; and closing the window with unsaved strokes.
 #include "paint_fixture.h"
 
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"

@@ -3,7 +3,7 @@
 // left unsaved is recovered, and nothing is stored without its line art or over an unread draft.
 #include "paint_fixture.h"
 
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/paint/line_art_failed_line.h"
 #include "app/modules/paint/work/paint_screen_opener.h"

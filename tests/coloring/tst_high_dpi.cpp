@@ -5,7 +5,7 @@
 
 #include "paint_fixture.h"
 
-#include "app/helper/image_helper.h"
+#include "app/pictures/image_helper.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"

@@ -3,7 +3,7 @@
 // covering the draft's colours.
 #include "paint_fixture.h"
 
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/color/color_picker_dialog.h"
 #include "app/modules/color/color_swatch.h"

@@ -4,7 +4,7 @@
 // them; some of every sitting are real mouse strokes and keyboard undo and redo.
 #include "paint_fixture.h"
 
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"

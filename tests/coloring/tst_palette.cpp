@@ -1,8 +1,8 @@
 #include "paint_fixture.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/shared_preference.h"
-#include "app/helper/stored_color_list.h"
+#include "app/preferences/shared_preference.h"
+#include "app/preferences/stored_color_list.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/paint/canvas_area.h"
 #include "app/modules/color/color_picker.h"

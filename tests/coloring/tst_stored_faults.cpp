@@ -1,7 +1,7 @@
 #include "filled_png.h"
 #include "paint_fixture.h"
 
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "app/modules/draft_image/views/draft_image_view.h"

@@ -1,5 +1,5 @@
-#include "app/helper/draft_picture_text.h"
-#include "app/helper/image_helper.h"
+#include "app/pictures/draft_picture_text.h"
+#include "app/pictures/image_helper.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/providers/draft_image_provider.h"
 #include "future_wait.h"
 #include "loop_pictures.h"

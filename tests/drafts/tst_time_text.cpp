@@ -1,4 +1,4 @@
-#include "app/helper/time_text.h"
+#include "app/data/time_text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

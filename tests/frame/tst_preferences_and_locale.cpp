@@ -1,8 +1,8 @@
 #include "frame_fixture.h"
 
 #include "app/data/enums/locale_enum.h"
-#include "app/helper/device_helper.h"
-#include "app/helper/shared_preference.h"
+#include "app/preferences/device_helper.h"
+#include "app/preferences/shared_preference.h"
 #include "config/app_config.h"
 #include "framework/app_shell.h"
 #include "platform/service_registry.h"

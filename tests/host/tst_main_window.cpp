@@ -1,7 +1,7 @@
 #include "main_window.h"
 #include "window_placement.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/paint/leave_dialog.h"

@@ -5,7 +5,7 @@
 #include "keys_at_focus.h"
 #include "sample_catalogue_server.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_strip.h"

@@ -1,7 +1,7 @@
 #include "frame_fixture.h"
 #include "log_watch.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/language/views/language_row.h"
 #include "app/modules/language/views/language_view.h"
 #include "app/modules/setting/views/about_dialog.h"

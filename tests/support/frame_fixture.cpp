@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/providers/draft_image_provider.h"
 #include "config/translation/app_translation.h"
 #include "framework/app_shell.h"

@@ -1,7 +1,7 @@
 #include "app/providers/draft_thumbnail_provider.h"
 
-#include "app/helper/draft_picture_text.h"
-#include "app/helper/image_helper.h"
+#include "app/pictures/draft_picture_text.h"
+#include "app/pictures/image_helper.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/background_work.h"
 #include "framework/future_failure.h"

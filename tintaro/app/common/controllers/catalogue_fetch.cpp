@@ -1,9 +1,9 @@
 #include "app/common/controllers/catalogue_fetch.h"
 
 #include "app/common/mixin/error_handling_mixin.h"
-#include "app/helper/http_client.h"
-#include "app/helper/json_decoder.h"
-#include "app/helper/json_reader.h"
+#include "app/network/http_client.h"
+#include "app/network/json_decoder.h"
+#include "app/network/json_reader.h"
 #include "framework/when_finished.h"
 #include "framework/log.h"
 

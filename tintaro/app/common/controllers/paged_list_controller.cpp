@@ -1,8 +1,8 @@
 #include "app/common/controllers/paged_list_controller.h"
 
 #include "app/common/controllers/catalogue_fetch.h"
-#include "app/helper/http_helper.h"
-#include "app/helper/json_reader.h"
+#include "app/network/http_helper.h"
+#include "app/network/json_reader.h"
 #include "framework/navigator.h"
 
 #include <QPromise>

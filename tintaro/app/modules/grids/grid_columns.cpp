@@ -1,6 +1,6 @@
 #include "app/modules/grids/grid_columns.h"
 
-#include "app/helper/device_helper.h"
+#include "app/preferences/device_helper.h"
 
 #include <algorithm>
 

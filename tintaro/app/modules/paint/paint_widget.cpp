@@ -1,8 +1,8 @@
 #include "app/modules/paint/paint_widget.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/image_helper.h"
-#include "app/helper/recent_colors.h"
+#include "app/pictures/image_helper.h"
+#include "app/preferences/recent_colors.h"
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/timelapse/views/replay_dialog.h"
 #include "app/modules/widgets/app_bar.h"

@@ -1,6 +1,6 @@
 #include "app/modules/color/palette/palette_choice.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/color/palette/named_palettes.h"
 #include "framework/log.h"
 

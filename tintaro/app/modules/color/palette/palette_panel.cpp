@@ -1,6 +1,6 @@
 #include "app/modules/color/palette/palette_panel.h"
 
-#include "app/helper/recent_colors.h"
+#include "app/preferences/recent_colors.h"
 #include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/color/palette/my_colors.h"
 #include "app/modules/color/palette/named_palettes.h"

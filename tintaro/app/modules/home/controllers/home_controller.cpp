@@ -1,6 +1,6 @@
 #include "app/modules/home/controllers/home_controller.h"
 
-#include "app/helper/device_helper.h"
+#include "app/preferences/device_helper.h"
 #include "framework/navigator.h"
 #include "framework/tab_controller.h"
 #include "framework/translations.h"

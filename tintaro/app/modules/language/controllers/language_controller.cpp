@@ -1,6 +1,6 @@
 #include "app/modules/language/controllers/language_controller.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"

@@ -1,7 +1,7 @@
 #include "app/modules/language/views/language_view.h"
 
 #include "app/data/enums/locale_enum.h"
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "app/modules/language/controllers/language_controller.h"
 #include "app/modules/language/views/language_row.h"
 #include "app/modules/widgets/app_bar.h"

@@ -1,6 +1,6 @@
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 
-#include "app/helper/http_helper.h"
+#include "app/network/http_helper.h"
 
 NewestImageController::NewestImageController()
     : PagedListController(Endpoints::coloringImages, QStringLiteral("getNewestImagePagination - error: "),

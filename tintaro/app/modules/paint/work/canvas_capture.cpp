@@ -1,6 +1,6 @@
 #include "app/modules/paint/work/canvas_capture.h"
 
-#include "app/helper/image_helper.h"
+#include "app/pictures/image_helper.h"
 
 #include "framework/background_work.h"
 #include "framework/picture_view.h"

@@ -1,7 +1,7 @@
 #include "app/modules/paint/work/draft_saving.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/image_helper.h"
+#include "app/pictures/image_helper.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/background_work.h"
 #include "framework/future_failure.h"

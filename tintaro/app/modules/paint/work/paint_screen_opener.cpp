@@ -1,8 +1,8 @@
 #include "app/modules/paint/work/paint_screen_opener.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "app/helper/draft_picture_text.h"
-#include "app/helper/image_helper.h"
+#include "app/pictures/draft_picture_text.h"
+#include "app/pictures/image_helper.h"
 #include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/paint/paint_widget.h"
 #include "app/providers/draft_image_provider.h"

@@ -1,6 +1,6 @@
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
 
-#include "app/helper/http_helper.h"
+#include "app/network/http_helper.h"
 
 PopularImageController::PopularImageController()
     : PagedListController(Endpoints::popularImages, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))

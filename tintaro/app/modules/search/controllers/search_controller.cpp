@@ -1,6 +1,6 @@
 #include "app/modules/search/controllers/search_controller.h"
 
-#include "app/helper/http_helper.h"
+#include "app/network/http_helper.h"
 #include "framework/navigator.h"
 
 SearchController::SearchController()

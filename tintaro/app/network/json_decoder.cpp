@@ -1,4 +1,4 @@
-#include "app/helper/json_decoder.h"
+#include "app/network/json_decoder.h"
 
 #include <QVariantList>
 #include <QVariantMap>

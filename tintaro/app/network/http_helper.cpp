@@ -1,8 +1,8 @@
-#include "app/helper/http_helper.h"
+#include "app/network/http_helper.h"
 
 #include "app/data/enums/locale_enum.h"
-#include "app/helper/device_helper.h"
-#include "app/helper/http_client.h"
+#include "app/preferences/device_helper.h"
+#include "app/network/http_client.h"
 
 HttpHelper &HttpHelper::instance()
 {

@@ -1,4 +1,4 @@
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 
 #include "framework/log.h"
 #include "platform/services.h"

@@ -1,4 +1,4 @@
-#include "app/helper/image_helper.h"
+#include "app/pictures/image_helper.h"
 
 #include <QBuffer>
 

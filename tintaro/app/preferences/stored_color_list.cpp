@@ -1,6 +1,6 @@
-#include "app/helper/stored_color_list.h"
+#include "app/preferences/stored_color_list.h"
 
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "framework/log.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/helper/draft_picture_text.h"
+#include "app/pictures/draft_picture_text.h"
 
-#include "app/helper/image_helper.h"
+#include "app/pictures/image_helper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "app/helper/device_helper.h"
+#include "app/preferences/device_helper.h"
 
 #include "app/data/enums/locale_enum.h"
-#include "app/helper/shared_preference.h"
+#include "app/preferences/shared_preference.h"
 #include "framework/app_shell.h"
 
 Locale DeviceHelper::getCurrentLocale()

@@ -1,4 +1,4 @@
-#include "app/helper/http_client.h"
+#include "app/network/http_client.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

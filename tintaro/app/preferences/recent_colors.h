@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helper/stored_color_list.h"
+#include "app/preferences/stored_color_list.h"
 
 // The colours the user picked last, most recent first, kept in the preferences under
 // "recent_colors" (see StoredColorList), at most six of them.

@@ -1,4 +1,4 @@
-#include "app/helper/recent_colors.h"
+#include "app/preferences/recent_colors.h"
 
 namespace RecentColors {
 

@@ -1,4 +1,4 @@
-#include "app/helper/json_reader.h"
+#include "app/network/json_reader.h"
 
 #include <QVariantList>
 #include <QVariantMap>

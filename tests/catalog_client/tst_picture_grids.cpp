@@ -639,6 +639,8 @@ void TestPictureGrids::aGridThatItsPagesDoNotFillAsksForMore()
     m_fixture->frame.shell().resize(1600, 1080);
     QTRY_VERIFY(grid->viewport()->width() < wide);
     QCoreApplication::processEvents();
+    // An ask beyond the last page would be skipped without a request, but would count the page.
+    QCOMPARE(findController<NewestImageController>().page(), 3);
     QCOMPARE(server().requests().filter(prefix).size(), 3);
 }
 

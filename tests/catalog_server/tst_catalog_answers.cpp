@@ -87,7 +87,7 @@ void TestCatalogAnswers::answers_data()
     QTest::newRow("an empty body") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Content-Length: 0"} << 200 << true << true;
     QTest::newRow("a chunked body") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Transfer-Encoding: chunked"} << 413 << true << false;
     QTest::newRow("two lengths") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Content-Length: 0", "Content-Length: 0"} << 400 << true << false;
-    QTest::newRow("a length and an encoding") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Transfer-Encoding: gzip"} << 400 << true << false;
+    QTest::newRow("an encoding other than chunked") << QByteArray("GET") << listTarget << 11 << QByteArrayList{"Transfer-Encoding: gzip"} << 400 << true << false;
 }
 
 void TestCatalogAnswers::answers()

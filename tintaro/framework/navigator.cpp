@@ -95,21 +95,15 @@ std::optional<Navigator::NamedRoute> Navigator::reopenable(const Route &route) c
     if (!named)
         return std::nullopt;
     QVariantMap arguments = route.arguments;
-    if (const auto *keeper = dynamic_cast<const PlaceKeeping *>(route.page.data())) {
-        const QVariantMap place = keeper->place();
-        for (auto entry = place.cbegin(); entry != place.cend(); ++entry)
-            arguments.insert(entry.key(), entry.value());
-    }
+    if (const auto *keeper = dynamic_cast<const PlaceKeeping *>(route.page.data()))
+        arguments.insert(keeper->place());
     return NamedRoute{route.name, arguments};
 }
 
 void Navigator::leave(const QString &fallback)
 {
     schedule([this, fallback] {
-        if (m_shell) {
-            while (m_shell->dialogLayer()->closeTop()) {
-            }
-        }
+        closeDialogs();
         if (m_stack.isEmpty()) {
             pushNamed(fallback, {});
         } else if (const std::optional<NamedRoute> wayBack = m_stack.last().wayBack) {
@@ -168,12 +162,17 @@ void Navigator::reset()
     closeEverything();
 }
 
-void Navigator::closeEverything()
+void Navigator::closeDialogs()
 {
     if (m_shell) {
         while (m_shell->dialogLayer()->closeTop()) {
         }
     }
+}
+
+void Navigator::closeEverything()
+{
+    closeDialogs();
     // Newest first, and none of the screens beneath is shown on the way.
     while (!m_stack.isEmpty()) {
         const Route route = m_stack.takeLast();

@@ -97,6 +97,7 @@ private:
     std::optional<NamedRoute> reopenable(const Route &route) const;
     void removeTop();
     void closeTopRouteOrDialog();
+    void closeDialogs();
     // Every dialog and route, without announcing a change.
     void closeEverything();
     void announce();

@@ -34,6 +34,9 @@ public:
     qint64 totalPages() const { return m_totalPages; }
     // False once a further page at or beyond totalPages has arrived.
     bool hasMore() const { return m_hasMore; }
+    // Whether loadMoreToFill can still bring entries: pages lie beyond the last one asked for and
+    // no further page has failed.
+    bool canLoadMoreToFill() const { return m_hasMore && m_page < m_totalPages && !m_laterPageFailed.value(); }
     // True while a further page loads.
     Rx<bool> &isLoadingMore() { return m_isLoadingMore; }
     // True once the first page has failed and left the list empty; false again when a first page

@@ -116,10 +116,8 @@ void PagedPictureGrid::fillGrid()
     if (!m_grid->isVisible() || m_grid->count() == 0)
         return;
     if (m_returnTo >= 0) {
-        const bool noMore = !m_controller.hasMore() || m_controller.page() >= m_controller.totalPages()
-                || m_controller.laterPageFailed().value();
         // Scrolled as far as the rows loaded go until the picture's row can reach the top.
-        if (!m_grid->scrollToTop(m_returnTo) && !noMore) {
+        if (!m_grid->scrollToTop(m_returnTo) && m_controller.canLoadMoreToFill()) {
             m_controller.loadMoreToFill();
             return;
         }

@@ -10,6 +10,7 @@
 #include "config/translation/app_translation.h"
 #include "framework/app_icon.h"
 #include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/locale.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -35,16 +36,15 @@ void main(AppShell &shell)
     AppTheme::follow(AppConfig::current().themeMode);
     QApplication::setWindowIcon(AppIcon::icon());
 
-    Navigator &navigator = Navigator::instance();
-    navigator.attach(&shell);
+    Navigator &navigator = shell.frame().navigator();
     navigator.setRoutes(AppPages::routes());
     translations.updateLocale(Locale::device());
     navigator.toNamed(QStringLiteral("/home"));
     // Pictures of the user's own wait until the painting a program left unsaved is back, so they
     // never open under it.
-    auto *ownPictures = new OwnPictureEntry(&shell);
+    auto *ownPictures = new OwnPictureEntry(shell);
     // Once the platform's services are there: the painting a program left unsaved comes back.
-    QTimer::singleShot(0, &shell, [&shell, ownPictures] { PaintScreenOpener::recover(&shell, [ownPictures] { ownPictures->setReady(); }); });
+    QTimer::singleShot(0, &shell, [&shell, ownPictures] { PaintScreenOpener::recover(shell.frame(), &shell, [ownPictures] { ownPictures->setReady(); }); });
 }
 
 void openFiles(AppShell &shell, const QStringList &files)

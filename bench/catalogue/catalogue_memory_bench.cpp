@@ -31,6 +31,7 @@
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/network_image_loader.h"
 #include "framework/picture_view.h"
@@ -221,12 +222,12 @@ std::optional<Run> scrollThrough(bool keepEveryCell)
         AppConfig config;
         config.serverAddress = server->address();
         AppConfig::setCurrent(config);
-        Navigator::instance().setRoutes(AppPages::routes());
-        Navigator::instance().toNamed(QStringLiteral("/home"));
+        frame.navigator().setRoutes(AppPages::routes());
+        frame.navigator().toNamed(QStringLiteral("/home"));
         if (!frame.waitForRoute(QStringLiteral("/home")))
             return std::nullopt;
-        QWidget *page = Navigator::instance().currentPage();
-        auto &controller = findController<NewestImageController>();
+        QWidget *page = frame.navigator().currentPage();
+        auto &controller = frame.controllers().find<NewestImageController>();
         LazyGrid *grid = page->findChild<NewestImageView *>()->body()->grid();
         if (keepEveryCell)
             grid->setSpareCells(std::numeric_limits<qsizetype>::max());

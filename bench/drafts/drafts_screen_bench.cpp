@@ -16,6 +16,8 @@
 #include "app/providers/draft_image_provider.h"
 #include "frame_fixture.h"
 #include "framework/app_shell.h"
+#include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 #include "platform/service_registry.h"
@@ -40,7 +42,13 @@ namespace {
 class NoControllers : public Bindings
 {
 public:
-    void dependencies() override {}
+    void dependencies(ControllerRegistry &) override {}
+};
+
+class HomeStandIn : public QWidget
+{
+public:
+    explicit HomeStandIn(Frame &) {}
 };
 
 // A colored draft: shapes on a transparent picture, as the paint screen stores them.
@@ -134,20 +142,20 @@ void earlierWay(int drafts)
                 drafts, elapsed, after - before);
 }
 
-DraftImageView *openDrafts()
+DraftImageView *openDrafts(Navigator &navigator)
 {
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
-    if (!QTest::qWaitFor([] { return qobject_cast<DraftImageView *>(Navigator::instance().currentPage()) != nullptr; }))
+    navigator.toNamed(QStringLiteral("/draft-image"));
+    if (!QTest::qWaitFor([&navigator] { return qobject_cast<DraftImageView *>(navigator.currentPage()) != nullptr; }))
         return nullptr;
-    return qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+    return qobject_cast<DraftImageView *>(navigator.currentPage());
 }
 
-void newWay(int drafts)
+void newWay(Navigator &navigator, int drafts)
 {
     StallWatch stalls;
     QElapsedTimer clock;
     clock.start();
-    DraftImageView *view = openDrafts();
+    DraftImageView *view = openDrafts(navigator);
     if (!view || !QTest::qWaitFor([view] { return cardsOnScreenShown(view->grid()); }, 120000)) {
         std::printf("the drafts screen never showed its pictures\n");
         return;
@@ -156,9 +164,9 @@ void newWay(int drafts)
                 qlonglong(view->grid()->cards().size()), clock.elapsed(), stalls.longestMs());
 }
 
-void scrollThrough(int drafts)
+void scrollThrough(Navigator &navigator, int drafts)
 {
-    DraftImageView *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+    DraftImageView *view = qobject_cast<DraftImageView *>(navigator.currentPage());
     DraftGrid *grid = view->grid();
     if (!QTest::qWaitFor([grid, drafts] { return grid->drafts().size() == drafts; }, 120000))
         return;
@@ -198,22 +206,23 @@ int main(int argc, char **argv)
     FrameFixture frame;
     ServiceRegistry::instance().registerService(ServiceNames::sqlite,
                                                 std::make_shared<HostSqliteService>(folder.filePath(QStringLiteral("databases"))));
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    Navigator &navigator = frame.navigator();
+    navigator.setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
+                         routePage<HomeStandIn, NoControllers>(QStringLiteral("/home"))});
+    navigator.toNamed(QStringLiteral("/home"));
     if (!store(drafts))
         return 1;
     std::printf("resident with %d drafts stored: %.0f MB\n", drafts, residentMb());
     if (scroll) {
         // What storing left behind goes back to the system before the screen opens.
         malloc_trim(0);
-        if (!openDrafts())
+        if (!openDrafts(navigator))
             return 1;
-        scrollThrough(drafts);
+        scrollThrough(navigator, drafts);
         return 0;
     }
-    newWay(drafts);
-    Navigator::instance().back();
+    newWay(navigator, drafts);
+    navigator.back();
     earlierWay(drafts);
     return 0;
 }

@@ -33,9 +33,9 @@ bool tapFirst(LazyGrid *grid)
     return true;
 }
 
-LazyGrid *pagedGrid()
+LazyGrid *pagedGrid(const Navigator &navigator)
 {
-    auto *body = Navigator::instance().currentPage()->findChild<PagedPictureGrid *>();
+    auto *body = navigator.currentPage()->findChild<PagedPictureGrid *>();
     return body ? body->grid() : nullptr;
 }
 
@@ -58,10 +58,10 @@ int main(int argc, char **argv)
         return 1;
     AppShell &shell = fixture.frame.shell();
 
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    fixture.frame.navigator().toNamed(QStringLiteral("/home"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/home")))
         return 1;
-    auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    auto *home = qobject_cast<HomeView *>(fixture.frame.navigator().currentPage());
     QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(2).center());
     if (!QTest::qWaitFor([home] { return home->tabPages()->position() == 2.0; }, waitMs))
         return 1;
@@ -71,11 +71,11 @@ int main(int argc, char **argv)
     if (!shell.grab().save(output.filePath(QStringLiteral("books.png"))) || !tapFirst(books))
         return 1;
 
-    if (!fixture.frame.waitForRoute(QStringLiteral("/coloring-book-detail")) || !tapFirst(pagedGrid()))
+    if (!fixture.frame.waitForRoute(QStringLiteral("/coloring-book-detail")) || !tapFirst(pagedGrid(fixture.frame.navigator())))
         return 1;
     if (!fixture.frame.waitForRoute(QStringLiteral("/book-detail")))
         return 1;
-    LazyGrid *pictureGrid = pagedGrid();
+    LazyGrid *pictureGrid = pagedGrid(fixture.frame.navigator());
     if (!QTest::qWaitFor([pictureGrid] { return pictureGrid->isVisible() && pictureGrid->count() > 0 && picturesSettled(pictureGrid); }, waitMs))
         return 1;
     return shell.grab().save(output.filePath(QStringLiteral("book-pictures.png"))) ? 0 : 1;

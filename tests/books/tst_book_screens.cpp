@@ -79,7 +79,7 @@ private slots:
     void init() { m_fixture = std::make_unique<CatalogueFixture>(); }
     void cleanup()
     {
-        if (QWidget *page = Navigator::instance().currentPage())
+        if (QWidget *page = m_fixture->frame.navigator().currentPage())
             QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), networkTimeoutMs);
         m_fixture.reset();
     }
@@ -98,10 +98,10 @@ private:
 
 ColoringBookView *TestBookScreens::openBookTab()
 {
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
         return nullptr;
-    auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    auto *home = qobject_cast<HomeView *>(m_fixture->frame.navigator().currentPage());
     QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(2).center());
     if (!QTest::qWaitFor([home] { return home->tabPages()->position() == 2.0; }))
         return nullptr;
@@ -165,8 +165,8 @@ void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
     tap(bookCard(bookTab->grid(), 1));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
     const QVariantMap bookArguments{{QStringLiteral("book_id"), 5}, {QStringLiteral("book_title"), QStringLiteral("Animals")}};
-    QCOMPARE(Navigator::instance().arguments(), bookArguments);
-    QPointer<ColoringBookDetailView> entries = qobject_cast<ColoringBookDetailView *>(Navigator::instance().currentPage());
+    QCOMPARE(m_fixture->frame.navigator().arguments(), bookArguments);
+    QPointer<ColoringBookDetailView> entries = qobject_cast<ColoringBookDetailView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(entries);
     QCOMPARE(entries->frame()->bar()->titleLabel()->text(), QStringLiteral("Animals"));
     LazyGrid *entryGrid = entries->body()->grid();
@@ -179,8 +179,8 @@ void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
     // An entry opens its pictures, titled with the entry's name rather than the book's.
     tap(bookCard(entryGrid, 1));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/book-detail")));
-    QCOMPARE(Navigator::instance().arguments().value(QStringLiteral("book_id")), QVariant(52));
-    auto *pictures = qobject_cast<BookDetailView *>(Navigator::instance().currentPage());
+    QCOMPARE(m_fixture->frame.navigator().arguments().value(QStringLiteral("book_id")), QVariant(52));
+    auto *pictures = qobject_cast<BookDetailView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(pictures);
     QCOMPARE(pictures->frame()->bar()->titleLabel()->text(), QStringLiteral("Dogs"));
     LazyGrid *pictureGrid = pictures->body()->grid();
@@ -196,12 +196,12 @@ void TestBookScreens::booksOpenTheirEntriesAndEntriesTheirPictures()
     QVERIFY(back);
     tap(back);
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/coloring-book-detail")));
-    QCOMPARE(Navigator::instance().currentPage(), entries.data());
+    QCOMPARE(m_fixture->frame.navigator().currentPage(), entries.data());
     QVERIFY(entryGrid->isVisible());
     QCOMPARE(entryGrid->count(), 2);
     QCOMPARE(bookCard(entryGrid, 1)->shownName(), QStringLiteral("Dogs"));
     QCOMPARE(server().requests().count(entriesTarget), 1);
-    QVERIFY(ControllerRegistry::instance().isRegistered<ColoringBookDetailController>());
+    QVERIFY(m_fixture->frame.controllers().isRegistered<ColoringBookDetailController>());
 }
 
 // Book, entry, picture, a stroke and "discard": back on the entry's pictures, with the book and
@@ -213,7 +213,7 @@ void TestBookScreens::leavingAPictureReturnsToTheListItWasOpenedFrom()
     server().setAnswer(QStringLiteral("/api/v1/coloring_books/5?page=1"), {200, books({book(52, QStringLiteral("Dogs"), "null")}, 1)});
     server().setAnswer(QStringLiteral("/api/v1/coloring_books/52?page=1"), {200, CatalogueJson::page(1, {7, 8})});
     server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {30, 31})});
-    Navigator &navigator = Navigator::instance();
+    Navigator &navigator = m_fixture->frame.navigator();
 
     ColoringBookView *bookTab = openBookTab();
     QVERIFY(bookTab);
@@ -237,8 +237,8 @@ void TestBookScreens::leavingAPictureReturnsToTheListItWasOpenedFrom()
     QTest::mouseMove(input, QPoint(90, 90));
     QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(90, 90));
     tap(paint->findChild<QToolButton *>(QStringLiteral("back")));
-    QTRY_VERIFY(qobject_cast<LeaveDialog *>(AppShell::current()->dialogLayer()->top() ? AppShell::current()->dialogLayer()->top()->content() : nullptr));
-    tap(AppShell::current()->dialogLayer()->top()->content()->findChild<QPushButton *>(QStringLiteral("discard")));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->frame.shell().dialogLayer()->top() ? m_fixture->frame.shell().dialogLayer()->top()->content() : nullptr));
+    tap(m_fixture->frame.shell().dialogLayer()->top()->content()->findChild<QPushButton *>(QStringLiteral("discard")));
     QTRY_COMPARE(navigator.routeNames(), (QStringList{"/home", "/coloring-book-detail", "/book-detail"}));
     QVERIFY(!navigator.hasPendingOperations());
     QVERIFY(!navigator.isDialogOpen());

@@ -17,7 +17,7 @@ CatalogueFixture::CatalogueFixture()
     AppConfig config;
     config.serverAddress = server.address();
     AppConfig::setCurrent(config);
-    Navigator::instance().setRoutes(AppPages::routes());
+    frame.navigator().setRoutes(AppPages::routes());
 }
 
 CatalogueFixture::~CatalogueFixture()

@@ -13,6 +13,7 @@
 #include "app/modules/grids/paged_picture_grid.h"
 #include "config/app_config.h"
 #include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -28,7 +29,7 @@ constexpr int waitMs = 60000;
 
 bool shoot(AppShell &shell, const QString &path)
 {
-    QWidget *page = Navigator::instance().currentPage();
+    QWidget *page = shell.frame().navigator().currentPage();
     auto *body = page->findChild<PagedPictureGrid *>();
     if (!QTest::qWaitFor([&] { return body && body->grid()->isVisible() && body->grid()->count() > 0 && picturesSettled(page); }, waitMs))
         return false;
@@ -53,14 +54,14 @@ int main(int argc, char **argv)
     if (!server.isListening())
         return 1;
 
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    fixture.frame.navigator().toNamed(QStringLiteral("/home"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/home")) || !shoot(fixture.frame.shell(), output.filePath(QStringLiteral("newest.png"))))
         return 1;
 
-    Navigator::instance().toNamed(QStringLiteral("/search"));
+    fixture.frame.navigator().toNamed(QStringLiteral("/search"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/search")))
         return 1;
-    auto *search = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *search = qobject_cast<SearchView *>(fixture.frame.navigator().currentPage());
     QTest::keyClicks(search->field(), QStringLiteral("flower"));
     if (!shoot(fixture.frame.shell(), output.filePath(QStringLiteral("search.png"))))
         return 1;
@@ -69,10 +70,10 @@ int main(int argc, char **argv)
     AppConfig config = AppConfig::current();
     config.serverAddress = fixture.server.address();
     AppConfig::setCurrent(config);
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    fixture.frame.navigator().offAllNamed(QStringLiteral("/home"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/home")))
         return 1;
-    auto *failure = Navigator::instance().currentPage()->findChild<LoadFailedLine *>();
+    auto *failure = fixture.frame.navigator().currentPage()->findChild<LoadFailedLine *>();
     if (!QTest::qWaitFor([&] { return failure && failure->isVisible(); }, waitMs))
         return 1;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("vi")}) {

@@ -191,19 +191,19 @@ PagedListController *TestCatalogueLists::openList(const QString &route)
     QVariantMap arguments;
     if (route == bookEntriesRoute || route == bookPicturesRoute)
         arguments = {{QStringLiteral("book_id"), 15}, {QStringLiteral("book_title"), QStringLiteral("Sea")}};
-    Navigator::instance().toNamed(route, arguments);
+    m_fixture->frame.navigator().toNamed(route, arguments);
     if (!m_fixture->frame.waitForRoute(route))
         return nullptr;
 
     if (route == newestRoute)
-        return &findController<NewestImageController>();
+        return &m_fixture->frame.controllers().find<NewestImageController>();
     if (route == popularRoute)
-        return &findController<PopularImageController>();
+        return &m_fixture->frame.controllers().find<PopularImageController>();
     if (route == bookEntriesRoute)
-        return &findController<ColoringBookDetailController>();
+        return &m_fixture->frame.controllers().find<ColoringBookDetailController>();
     if (route == bookPicturesRoute)
-        return &findController<BookDetailController>();
-    auto &search = findController<SearchController>();
+        return &m_fixture->frame.controllers().find<BookDetailController>();
+    auto &search = m_fixture->frame.controllers().find<SearchController>();
     search.searchTextController().set(QStringLiteral("cat"));
     return &search;
 }
@@ -308,14 +308,14 @@ void TestCatalogueLists::failedPageIsNotAskedForAgain()
 void TestCatalogueLists::offlineScrollsSkipPagesWithOneNotice()
 {
     // Long enough that the first network notice is still showing at the second check.
-    NoticeQueue::instance().setTiming({1000, 60000});
+    m_fixture->frame.notices().setTiming({1000, 60000});
     const QString page1 = QStringLiteral("/api/v1/coloring_images?page=1");
     server().setAnswer(page1, {200, CatalogueJson::page(3, {1, 2})});
     PagedListController *list = openList(newestRoute);
     QVERIFY(list);
     QVERIFY(waitForFirstPage(list));
 
-    QSignalSpy notices(&NoticeQueue::instance(), &NoticeQueue::started);
+    QSignalSpy notices(&m_fixture->frame.notices(), &NoticeQueue::started);
     m_fixture->frame.connectivity->setType(Connectivity::ConnectionType::None);
     scrollTo(list, 10);
     scrollTo(list, 20);
@@ -488,9 +488,9 @@ void TestCatalogueLists::bookAddressesFollowLanguage()
         // The book list hands its base address to the information log (which start-up switches off).
         const QString base = QStringLiteral("https://%1%2").arg(server().address(), target.chopped(QStringLiteral("coloring_books").size()));
         QTest::ignoreMessage(QtInfoMsg, qPrintable("Info: ColoringBookController Instance of 'ColoringBookController' getColoringBooks - url: " + base));
-        Navigator::instance().toNamed(route);
+        m_fixture->frame.navigator().toNamed(route);
         QVERIFY(m_fixture->frame.waitForRoute(route));
-        auto &books = findController<ColoringBookController>();
+        auto &books = m_fixture->frame.controllers().find<ColoringBookController>();
         items = &books.items();
         loading = &books.isLoading();
     } else {
@@ -509,9 +509,9 @@ void TestCatalogueLists::bookNamesFollowALanguageSwitch()
     storeLanguage(QStringLiteral("en"));
     server().setAnswer(QStringLiteral("/api/v1/coloring_books"), {200, "{\"coloring_books\":" + CatalogueJson::array({7, 8}) + '}'});
     server().setAnswer(QStringLiteral("/vi/api/v1/coloring_books"), {200, "{\"coloring_books\":" + CatalogueJson::array({9}) + '}'});
-    Navigator::instance().toNamed(bookListRoute);
+    m_fixture->frame.navigator().toNamed(bookListRoute);
     QVERIFY(m_fixture->frame.waitForRoute(bookListRoute));
-    auto &books = findController<ColoringBookController>();
+    auto &books = m_fixture->frame.controllers().find<ColoringBookController>();
     QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading().value(), networkTimeoutMs);
     QCOMPARE(idsOf(books.items()), (QList<qint64>{7, 8}));
 
@@ -535,9 +535,9 @@ void TestCatalogueLists::failedBookList()
     server().setAnswer(QStringLiteral("/api/v1/coloring_books"), {204, {}});
     expectErrorLine(QStringLiteral("ColoringBookController"), QStringLiteral("getColoringBooks - error: 204 : "));
     expectErrorLine(QStringLiteral("ColoringBookController"), QStringLiteral("getColoringBooks - error: 204"));
-    Navigator::instance().toNamed(bookListRoute);
+    m_fixture->frame.navigator().toNamed(bookListRoute);
     QVERIFY(m_fixture->frame.waitForRoute(bookListRoute));
-    auto &books = findController<ColoringBookController>();
+    auto &books = m_fixture->frame.controllers().find<ColoringBookController>();
     QVERIFY(books.isLoading().value());
     QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading().value(), networkTimeoutMs);
     QVERIFY(books.items().isEmpty());
@@ -554,9 +554,9 @@ void TestCatalogueLists::searchShowsOnlyTheNewestText()
     server().setAnswer(QStringLiteral("/api/v1/coloring_images/search?page=2&q=cat"), {200, CatalogueJson::page(std::nullopt, {32})});
     server().setAnswer(prefix, {200, CatalogueJson::page(1, {40})});
 
-    Navigator::instance().toNamed(searchRoute);
+    m_fixture->frame.navigator().toNamed(searchRoute);
     QVERIFY(m_fixture->frame.waitForRoute(searchRoute));
-    auto &search = findController<SearchController>();
+    auto &search = m_fixture->frame.controllers().find<SearchController>();
     QVERIFY(!search.isLoading().value());
     QSignalSpy requested(&server(), &CannedHttpsServer::requested);
     QSignalSpy cleared(&search.items(), &ObservableBase::changed);
@@ -608,9 +608,9 @@ void TestCatalogueLists::stalledServerEndsTheLoad()
 {
     const QString target = QStringLiteral("/api/v1/coloring_images/search?page=1&q=a%2Bb%26c%3Dd%20%C3%A9");
     server().setAnswer(target, {200, CatalogueJson::page(1, {1}), true});
-    Navigator::instance().toNamed(searchRoute);
+    m_fixture->frame.navigator().toNamed(searchRoute);
     QVERIFY(m_fixture->frame.waitForRoute(searchRoute));
-    auto &search = findController<SearchController>();
+    auto &search = m_fixture->frame.controllers().find<SearchController>();
     search.client()->setTransferTimeout(300ms);
 
     expectErrorLine(QStringLiteral("SearchController"), QStringLiteral("getPopularImages - error: no answer within 300 ms"));
@@ -672,9 +672,9 @@ void TestCatalogueLists::routeRemovedDuringRequest()
     server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {})});
 
     // The newest list lies below, loaded.
-    Navigator::instance().toNamed(newestRoute);
+    m_fixture->frame.navigator().toNamed(newestRoute);
     QVERIFY(m_fixture->frame.waitForRoute(newestRoute));
-    QTRY_VERIFY_WITH_TIMEOUT(!findController<NewestImageController>().isLoading().value(), networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->frame.controllers().find<NewestImageController>().isLoading().value(), networkTimeoutMs);
     const QStringList before = server().requests();
     auto connectivity = std::make_shared<HeldConnectivity>();
     if (duringNetworkCheck)
@@ -687,10 +687,10 @@ void TestCatalogueLists::routeRemovedDuringRequest()
     if (!duringNetworkCheck)
         QTRY_COMPARE_WITH_TIMEOUT(server().requests(), before + QStringList{target}, networkTimeoutMs);
 
-    Navigator::instance().back();
+    m_fixture->frame.navigator().back();
     QVERIFY(m_fixture->frame.waitForRoute(newestRoute));
     QVERIFY(list.isNull());
-    QVERIFY(!ControllerRegistry::instance().isRegistered<BookDetailController>());
+    QVERIFY(!m_fixture->frame.controllers().isRegistered<BookDetailController>());
 
     if (duringNetworkCheck) {
         // The check ends after its controller: the request is never sent.

@@ -181,9 +181,9 @@ void TestNetworkFaults::serverFaultsFailOneLoadAndKeepTheList()
         closed.emplace(faulty.get(), &CannedHttpsServer::streamClosed);
     server().setAnswer(firstPage, {200, soundPage});
 
-    Navigator::instance().toNamed(searchRoute);
+    m_fixture->frame.navigator().toNamed(searchRoute);
     QVERIFY(m_fixture->frame.waitForRoute(searchRoute));
-    auto &list = findController<SearchController>();
+    auto &list = m_fixture->frame.controllers().find<SearchController>();
     list.client()->setTransferTimeout(fault == Fault::Stall ? stallTimeout : generousTime);
     list.client()->setDeadline(fault == Fault::Trickle ? deadline : generousTime);
     list.client()->setMaxAnswerBytes(answerCap);
@@ -286,11 +286,11 @@ void TestNetworkFaults::emptyListAfterAFailureOffersARetry()
     QVariantMap arguments;
     if (route.contains(QLatin1String("detail")))
         arguments = {{QStringLiteral("book_id"), 15}, {QStringLiteral("book_title"), QStringLiteral("Sea")}};
-    Navigator::instance().toNamed(route, arguments);
+    m_fixture->frame.navigator().toNamed(route, arguments);
     QVERIFY(m_fixture->frame.waitForRoute(route));
-    QWidget *page = Navigator::instance().currentPage();
+    QWidget *page = m_fixture->frame.navigator().currentPage();
     if (route == searchRoute)
-        findController<SearchController>().searchTextController().set(QStringLiteral("cat"));
+        m_fixture->frame.controllers().find<SearchController>().searchTextController().set(QStringLiteral("cat"));
 
     auto *line = page->findChild<LoadFailedLine *>();
     QVERIFY(line);

@@ -63,7 +63,7 @@ private slots:
     void cleanup()
     {
         // Picture views go with the routes; let their loads end first.
-        if (QWidget *page = Navigator::instance().currentPage())
+        if (QWidget *page = m_fixture->frame.navigator().currentPage())
             QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), networkTimeoutMs);
         m_fixture.reset();
     }
@@ -97,10 +97,10 @@ private:
 
 NewestImageView *TestPictureGrids::openNewestTab()
 {
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
         return nullptr;
-    return Navigator::instance().currentPage()->findChild<NewestImageView *>();
+    return m_fixture->frame.navigator().currentPage()->findChild<NewestImageView *>();
 }
 
 void TestPictureGrids::lazyGridBuildsOnlyRowsInView()
@@ -386,25 +386,25 @@ void TestPictureGrids::tappingAPicture()
 
     // The notice stays while its colour is read; the fixture's short display time may end it
     // before then on a busy machine.
-    NoticeQueue::instance().setTiming({10, 60000});
-    QSignalSpy notices(&NoticeQueue::instance(), &NoticeQueue::started);
+    m_fixture->frame.notices().setTiming({10, 60000});
+    QSignalSpy notices(&m_fixture->frame.notices(), &NoticeQueue::started);
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     if (!hasLineArt) {
         QTRY_COMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), translate(QStringLiteral("coloringNotFound")));
-        QVERIFY(NoticeQueue::instance().current());
-        QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFF448AFF));
-        QVERIFY(!Navigator::instance().hasPendingOperations());
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        QVERIFY(m_fixture->frame.notices().current());
+        QCOMPARE(m_fixture->frame.notices().current()->background, QColor::fromRgba(0xFF448AFF));
+        QVERIFY(!m_fixture->frame.navigator().hasPendingOperations());
+        QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
         return;
     }
     // The paint screen replaces the home route, whose controllers go with it.
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{QStringLiteral("/PaintWidget")});
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList{QStringLiteral("/PaintWidget")});
+    auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(paint);
     QCOMPARE(paint->imageId(), 7);
-    QVERIFY(!ControllerRegistry::instance().isRegistered<NewestImageController>());
+    QVERIFY(!m_fixture->frame.controllers().isRegistered<NewestImageController>());
     QCOMPARE(notices.count(), 0);
 }
 
@@ -426,9 +426,9 @@ void TestPictureGrids::searchPage()
     server().setAnswer(prefix + "ca", {200, CatalogueJson::page(1, {4, 5}, QStringLiteral("coloring_images"), origin())});
     server().setAnswer(prefix + "cat", {200, CatalogueJson::page(1, {6, 7, 8, 9, 10}, QStringLiteral("coloring_images"), origin()), true});
 
-    Navigator::instance().toNamed(QStringLiteral("/search"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
-    auto *view = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *view = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(view);
     QCOMPARE(view->field()->placeholderText(), QStringLiteral("Search..."));
     QTRY_VERIFY(view->field()->hasFocus());
@@ -437,7 +437,7 @@ void TestPictureGrids::searchPage()
     QVERIFY(server().requests().isEmpty());
 
     QTest::keyClicks(view->field(), QStringLiteral("cat"));
-    QCOMPARE(findController<SearchController>().searchTextController().value(), QStringLiteral("cat"));
+    QCOMPARE(m_fixture->frame.controllers().find<SearchController>().searchTextController().value(), QStringLiteral("cat"));
     QVERIFY(view->body()->placeholder()->isVisible());
     QCOMPARE(view->body()->placeholder()->columns(), columns);
     QTRY_COMPARE_WITH_TIMEOUT(server().requests().size(), 3, networkTimeoutMs);
@@ -502,9 +502,9 @@ void TestPictureGrids::gridsShowMoreColumnsOnWiderWindows()
     m_fixture->frame.shell().resize(width, 900);
     QTRY_COMPARE(grid->columns(), newest);
 
-    Navigator::instance().toNamed(QStringLiteral("/search"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
-    auto *searchView = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *searchView = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
     QTRY_VERIFY(searchView->field()->hasFocus());
     QTest::keyClicks(searchView->field(), QStringLiteral("c"));
     LazyGrid *found = searchView->body()->grid();
@@ -521,9 +521,9 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
     server().setAnswer(QStringLiteral("/pictures/1.png"), {404, {}, true});
     server().setAnswer(QStringLiteral("/pictures/2.png"), {404, {}, true});
 
-    Navigator::instance().toNamed(QStringLiteral("/search"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
-    auto *view = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *view = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(view);
     QTest::keyClicks(view->field(), QStringLiteral("c"));
     QTRY_COMPARE_WITH_TIMEOUT(view->body()->grid()->builtCount(), 2, networkTimeoutMs);
@@ -544,7 +544,7 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::sendPostedEvents();
     // The search for "cx" is answered on its own time, maybe after the previews on a busy machine.
-    QTRY_VERIFY_WITH_TIMEOUT(!findController<SearchController>().isLoading().value(), networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->frame.controllers().find<SearchController>().isLoading().value(), networkTimeoutMs);
     QVERIFY(server().requests().contains(prefix + "cx"));
     QCOMPARE(view->body()->grid()->count(), 0);
 }
@@ -554,9 +554,9 @@ void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
     const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
     server().setAnswer(prefix + "z", {200, CatalogueJson::page(1, {}, QStringLiteral("coloring_images"), origin())});
     server().setAnswer(prefix + "zo", {200, CatalogueJson::page(1, {7}, QStringLiteral("coloring_images"), origin())});
-    Navigator::instance().toNamed(QStringLiteral("/search"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
-    auto *view = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *view = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(view);
     QLabel *hint = view->body()->hint();
 
@@ -566,7 +566,7 @@ void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
 
     // Nothing found: says so with the text searched for, in the language chosen.
     QTest::keyClick(view->field(), Qt::Key_Z);
-    QTRY_VERIFY_WITH_TIMEOUT(!findController<SearchController>().isLoading().value() && hint->isVisible(), networkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->frame.controllers().find<SearchController>().isLoading().value() && hint->isVisible(), networkTimeoutMs);
     QCOMPARE(hint->text(), QStringLiteral("No pictures match “z”. Try a shorter or another word."));
     Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QCOMPARE(hint->text(), QStringLiteral("Không có tranh nào khớp với “z”. Hãy thử một từ ngắn hơn hoặc từ khác."));
@@ -640,7 +640,7 @@ void TestPictureGrids::aGridThatItsPagesDoNotFillAsksForMore()
     QTRY_VERIFY(grid->viewport()->width() < wide);
     QCoreApplication::processEvents();
     // An ask beyond the last page would be skipped without a request, but would count the page.
-    QCOMPARE(findController<NewestImageController>().page(), 3);
+    QCOMPARE(m_fixture->frame.controllers().find<NewestImageController>().page(), 3);
     QCOMPARE(server().requests().filter(prefix).size(), 3);
 }
 
@@ -666,8 +666,8 @@ void TestPictureGrids::leavingAPictureReturnsWhereTheListWasLeft()
     }
     server().setAnswer(QStringLiteral("/api/v1/coloring_images?page=1"), {200, CatalogueJson::page(1, {1}, QStringLiteral("coloring_images"), origin())});
 
-    auto listShown = [fromSearch]() -> PagedPictureGrid * {
-        QWidget *page = Navigator::instance().currentPage();
+    auto listShown = [this, fromSearch]() -> PagedPictureGrid * {
+        QWidget *page = m_fixture->frame.navigator().currentPage();
         if (fromSearch) {
             auto *search = qobject_cast<SearchView *>(page);
             return search ? search->body() : nullptr;
@@ -678,13 +678,13 @@ void TestPictureGrids::leavingAPictureReturnsWhereTheListWasLeft()
     };
     QVERIFY(openNewestTab());
     if (fromSearch) {
-        Navigator::instance().toNamed(QStringLiteral("/search"));
+        m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
         QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
-        auto *search = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+        auto *search = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
         QTRY_VERIFY(search->field()->hasFocus());
         QTest::keyClicks(search->field(), QStringLiteral("cat"));
     } else {
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        auto *home = qobject_cast<HomeView *>(m_fixture->frame.navigator().currentPage());
         QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(1).center());
     }
     QTRY_VERIFY(listShown());
@@ -700,17 +700,17 @@ void TestPictureGrids::leavingAPictureReturnsWhereTheListWasLeft()
     QVERIFY(cell && cell->isVisible());
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     QCOMPARE(paint->imageId(), 200 + first - 30);
 
     QTest::keyClick(paint, Qt::Key_Escape);
     const QString listRoute = fromSearch ? QStringLiteral("/search") : QStringLiteral("/home");
     QVERIFY(m_fixture->frame.waitForRoute(listRoute));
-    QCOMPARE(Navigator::instance().routeNames(), fromSearch ? (QStringList{"/home", "/search"}) : QStringList{"/home"});
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), fromSearch ? (QStringList{"/home", "/search"}) : QStringList{"/home"});
     if (fromSearch)
-        QCOMPARE(qobject_cast<SearchView *>(Navigator::instance().currentPage())->field()->text(), QStringLiteral("cat"));
+        QCOMPARE(qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage())->field()->text(), QStringLiteral("cat"));
     else
-        QTRY_COMPARE(qobject_cast<HomeView *>(Navigator::instance().currentPage())->tabPages()->position(), 1.0);
+        QTRY_COMPARE(qobject_cast<HomeView *>(m_fixture->frame.navigator().currentPage())->tabPages()->position(), 1.0);
     QTRY_VERIFY(listShown());
     LazyGrid *again = listShown()->grid();
     QTRY_VERIFY_WITH_TIMEOUT(again->isVisible() && again->count() >= 60 && again->firstShownIndex() == first, networkTimeoutMs);

@@ -103,8 +103,8 @@ private slots:
 private:
     HomeView *openHome(FrameFixture &frame)
     {
-        Navigator::instance().offAllNamed(QStringLiteral("/home"));
-        return frame.waitForRoute(QStringLiteral("/home")) ? qobject_cast<HomeView *>(Navigator::instance().currentPage()) : nullptr;
+        frame.navigator().offAllNamed(QStringLiteral("/home"));
+        return frame.waitForRoute(QStringLiteral("/home")) ? qobject_cast<HomeView *>(frame.navigator().currentPage()) : nullptr;
     }
 };
 
@@ -113,23 +113,23 @@ void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
     FrameFixture frame;
     NetworkImageLoader::instance().reset();
     // Notices stay long enough that every check of this road meets the one already showing.
-    NoticeQueue::instance().setTiming({10, 600000});
+    frame.notices().setTiming({10, 600000});
     auto server = std::make_unique<SampleCatalogueServer>();
     QVERIFY(server->isListening());
-    Navigator::instance().setRoutes(AppPages::routes());
+    frame.navigator().setRoutes(AppPages::routes());
     const QImage bundled = comparable(PlaceholderBackground::bundled());
     QVERIFY(!bundled.isNull());
-    QSignalSpy notices(&NoticeQueue::instance(), &NoticeQueue::started);
+    QSignalSpy notices(&frame.notices(), &NoticeQueue::started);
 
     // Both lists load while the server is there.
     HomeView *home = openHome(frame);
     QVERIFY(home);
-    NewestImageController &newest = findController<NewestImageController>();
+    NewestImageController &newest = frame.controllers().find<NewestImageController>();
     LazyGrid *newestGrid = home->findChild<NewestImageView *>()->body()->grid();
     QVERIFY(listShown(newest, newestGrid));
     QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(1).center());
     QTRY_VERIFY(home->findChild<PopularImageView *>());
-    PopularImageController &popular = findController<PopularImageController>();
+    PopularImageController &popular = frame.controllers().find<PopularImageController>();
     LazyGrid *popularGrid = home->findChild<PopularImageView *>()->body()->grid();
     QVERIFY(listShown(popular, popularGrid));
     const qsizetype newestHad = newest.items().size();
@@ -153,8 +153,8 @@ void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), translate(QStringLiteral("networkError")));
     // Nothing waits behind it either.
-    QVERIFY(NoticeQueue::instance().dismissCurrent());
-    QTRY_VERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+    QVERIFY(frame.notices().dismissCurrent());
+    QTRY_VERIFY(!frame.notices().isShowingOrWaiting());
     QCOMPARE(notices.count(), 1);
     QCOMPARE(newest.items().size(), newestHad);
     QCOMPARE(newestGrid->count(), newestHad);
@@ -168,12 +168,12 @@ void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
     QVERIFY(cell);
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     QVERIFY(frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    const QPointer<PaintWidget> paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    const QPointer<PaintWidget> paint = qobject_cast<PaintWidget *>(frame.navigator().currentPage());
     QVERIFY(QTest::qWaitFor([&paint] { return paint && paint->canvas(); }, slowMs));
     QCOMPARE(comparable(paint->backgroundImage()), bundled);
     drawStrokeOn(paint);
     QCOMPARE(paint->controller().value().drawables().size(), 1);
-    Navigator::instance().reset();
+    frame.navigator().reset();
 }
 
 QTEST_MAIN(TestServerGone)

@@ -169,13 +169,13 @@ int main(int argc, char **argv)
     QTest::qWait(50);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/color-picker.png")))
         return 1;
-    Navigator::instance().back();
-    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+    fixture.frame.navigator().back();
+    if (!QTest::qWaitFor([&fixture] { return !fixture.frame.navigator().isDialogOpen(); }))
         return 1;
 
     paint->renderAndDisplayImage();
-    const bool rendered = QTest::qWaitFor([] {
-        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    const bool rendered = QTest::qWaitFor([&fixture] {
+        auto *dialog = qobject_cast<RenderImageDialog *>(fixture.topDialog());
         return dialog && dialog->state() == RenderImageDialog::State::picture;
     });
     if (!rendered)
@@ -185,19 +185,19 @@ int main(int argc, char **argv)
         return 1;
     // The same dialog in a large window, where the picture grows with it.
     fixture.frame.shell().resize(1400, 1000);
-    if (!QTest::qWaitFor([] { return topDialog()->height() > 860; })
+    if (!QTest::qWaitFor([&fixture] { return fixture.topDialog()->height() > 860; })
         || !save(fixture.frame.shell(), folder + QStringLiteral("/render-large.png")))
         return 1;
     fixture.frame.shell().resize(480, 860);
-    if (!QTest::qWaitFor([] { return topDialog()->height() < 860; }))
+    if (!QTest::qWaitFor([&fixture] { return fixture.topDialog()->height() < 860; }))
         return 1;
-    Navigator::instance().back();
-    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+    fixture.frame.navigator().back();
+    if (!QTest::qWaitFor([&fixture] { return !fixture.frame.navigator().isDialogOpen(); }))
         return 1;
 
     // The replay, paused two thirds of the way through.
     paint->replayPainting();
-    auto *replay = qobject_cast<ReplayDialog *>(topDialog());
+    auto *replay = qobject_cast<ReplayDialog *>(fixture.topDialog());
     if (!replay || !QTest::qWaitFor([replay] { return replay->player()->state() == TimelapsePlayer::State::ready; }))
         return 1;
     replay->player()->pause();
@@ -208,15 +208,15 @@ int main(int argc, char **argv)
     QTest::qWait(50);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/replay.png")))
         return 1;
-    Navigator::instance().back();
-    if (!QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }))
+    fixture.frame.navigator().back();
+    if (!QTest::qWaitFor([&fixture] { return !fixture.frame.navigator().isDialogOpen(); }))
         return 1;
 
     paint->requestBack();
     QTest::qWait(50);
     if (!save(fixture.frame.shell(), folder + QStringLiteral("/leave.png")))
         return 1;
-    Navigator::instance().back();
+    fixture.frame.navigator().back();
 
     // A few drafts: the flower and two recoloured copies of it.
     for (qint64 id = 1; id <= 5; ++id) {
@@ -226,11 +226,11 @@ int main(int argc, char **argv)
         if (!finished(png) || !finished(DraftImageProvider::instance().saveDraftPicture(id, png.result())))
             return 1;
     }
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image"))});
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+    fixture.frame.navigator().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image"))});
+    fixture.frame.navigator().toNamed(QStringLiteral("/draft-image"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/draft-image")))
         return 1;
-    auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+    auto *drafts = qobject_cast<DraftImageView *>(fixture.frame.navigator().currentPage());
     const auto shown = [drafts] {
         const QList<DraftCard *> cards = drafts->grid()->cards();
         return !drafts->isShowingPlaceholder() && !cards.isEmpty()

@@ -10,6 +10,7 @@
 #include "frame_fixture.h"
 #include "framework/app_shell.h"
 #include "framework/dialog_layer.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/network_image_loader.h"
 #include "framework/notice_queue.h"
@@ -46,7 +47,7 @@ bool finished(const QFuture<T> &future)
 class NoticeSpy
 {
 public:
-    NoticeSpy() : m_spy(&NoticeQueue::instance(), &NoticeQueue::started) {}
+    explicit NoticeSpy(NoticeQueue &notices) : m_spy(&notices, &NoticeQueue::started) {}
 
     QStringList messages() const
     {
@@ -65,11 +66,18 @@ private:
     QSignalSpy m_spy;
 };
 
-// A route that registers no controller: the paint screen's tests need a "/home" to go to.
+// An empty screen and a binding that registers no controller: the paint screen's tests need a
+// "/home" to go to.
+class HomeStandIn : public QWidget
+{
+public:
+    explicit HomeStandIn(Frame &) {}
+};
+
 class NoControllers : public Bindings
 {
 public:
-    void dependencies() override {}
+    void dependencies(ControllerRegistry &) override {}
 };
 
 // The frame with the host's real SQLite service and picture-folder gallery in a temporary
@@ -88,12 +96,12 @@ public:
         ServiceRegistry::instance().registerService(ServiceNames::sqlite,
                                                     std::make_shared<HostSqliteService>(m_dir.filePath(QStringLiteral("databases"))));
         useGallery(std::make_shared<PictureFolderGallery>(galleryFolder()));
-        Navigator::instance().setRoutes({routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+        frame.navigator().setRoutes({routePage<HomeStandIn, NoControllers>(QStringLiteral("/home"))});
     }
 
     ~PaintFixture()
     {
-        Navigator::instance().reset();
+        frame.navigator().reset();
         DraftImageProvider::resetDatabaseForTesting();
         AppConfig::setCurrent(AppConfig());
     }
@@ -103,10 +111,10 @@ public:
     void useGallery(std::shared_ptr<GallerySaver> gallery) { ServiceRegistry::instance().registerService(ServiceNames::gallery, std::move(gallery)); }
 
     // The routes a save or a leave goes to: the drafts screen and a stand-in home.
-    static void routeDraftsAndHome()
+    void routeDraftsAndHome()
     {
-        Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
-                                         routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+        frame.navigator().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
+                                     routePage<HomeStandIn, NoControllers>(QStringLiteral("/home"))});
     }
 
     // Opens the drafts screen in the active window and waits until it shows what is stored.
@@ -114,10 +122,10 @@ public:
     {
         if (!activate())
             return nullptr;
-        Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+        frame.navigator().toNamed(QStringLiteral("/draft-image"));
         if (!frame.waitForRoute(QStringLiteral("/draft-image")))
             return nullptr;
-        auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+        auto *view = qobject_cast<DraftImageView *>(frame.navigator().currentPage());
         if (!view || !QTest::qWaitFor([view] { return !view->isShowingPlaceholder(); }))
             return nullptr;
         QCoreApplication::processEvents();
@@ -128,10 +136,10 @@ public:
     // for its canvas.
     PaintWidget *reopenDraft(qint64 id)
     {
-        Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+        frame.navigator().toNamed(QStringLiteral("/draft-image"));
         if (!frame.waitForRoute(QStringLiteral("/draft-image")))
             return nullptr;
-        auto *drafts = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+        auto *drafts = qobject_cast<DraftImageView *>(frame.navigator().currentPage());
         DraftCard *card = nullptr;
         const bool shown = QTest::qWaitFor([&] {
             if (drafts->isShowingPlaceholder())
@@ -145,7 +153,7 @@ public:
         QTest::mouseClick(drafts->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, card->geometry().center());
         if (!frame.waitForRoute(QStringLiteral("/PaintWidget")))
             return nullptr;
-        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        auto *paint = qobject_cast<PaintWidget *>(frame.navigator().currentPage());
         if (!QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
             return nullptr;
         QCoreApplication::processEvents();
@@ -156,13 +164,13 @@ public:
     // beneath is true, and waits for its canvas.
     PaintWidget *openPaintScreen(bool beneath = false, qint64 id = 7, PictureView *lineArt = nullptr)
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = frame.navigator();
         if (beneath) {
             navigator.toNamed(QStringLiteral("/home"));
             if (!frame.waitForRoute(QStringLiteral("/home")))
                 return nullptr;
         }
-        navigator.to(QStringLiteral("PaintWidget"), [lineArt, id] { return new PaintWidget(lineArt, id); });
+        navigator.to(QStringLiteral("PaintWidget"), [lineArt, id](Frame &in) { return new PaintWidget(in, lineArt, id); });
         if (!frame.waitForRoute(QStringLiteral("/PaintWidget")))
             return nullptr;
         auto *paint = qobject_cast<PaintWidget *>(navigator.currentPage());
@@ -176,6 +184,13 @@ public:
     {
         QFuture<QList<DraftImage>> all = DraftImageProvider::instance().getAllDraftImages();
         return finished(all) ? all.result() : QList<DraftImage>();
+    }
+
+    // The content of the dialog on top, or null.
+    QWidget *topDialog()
+    {
+        DialogFrame *top = frame.shell().dialogLayer()->top();
+        return top ? top->content() : nullptr;
     }
 
     // Makes the window active, so its keyboard shortcuts answer.
@@ -292,12 +307,6 @@ inline void doubleClick(QWidget *target)
     send(QEvent::MouseButtonPress, time + 150);
     send(QEvent::MouseButtonDblClick, time + 150);
     send(QEvent::MouseButtonRelease, time + 210);
-}
-
-inline QWidget *topDialog()
-{
-    DialogFrame *frame = AppShell::current() ? AppShell::current()->dialogLayer()->top() : nullptr;
-    return frame ? frame->content() : nullptr;
 }
 
 } // namespace coloring

@@ -47,9 +47,9 @@ private:
     ColorPickerDialog *openPicker(PaintWidget *paint)
     {
         click(button(paint, QStringLiteral("color")));
-        if (!QTest::qWaitFor([] { return qobject_cast<ColorPickerDialog *>(topDialog()) != nullptr; }))
+        if (!QTest::qWaitFor([this] { return qobject_cast<ColorPickerDialog *>(m_fixture->topDialog()) != nullptr; }))
             return nullptr;
-        return qobject_cast<ColorPickerDialog *>(topDialog());
+        return qobject_cast<ColorPickerDialog *>(m_fixture->topDialog());
     }
 
     // Closes the picker with its button and waits until it is gone.
@@ -118,7 +118,7 @@ void TestColorPicker::everyChangeAppliesAtOnce()
                     qBound(0, int(where.y() * control->height()), control->height() - 1));
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(scribbo::freeStyleColor(paint->controller()), expected);
-    QVERIFY(Navigator::instance().isDialogOpen());
+    QVERIFY(m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestColorPicker::closeReturnsToDrawing()
@@ -131,7 +131,7 @@ void TestColorPicker::closeReturnsToDrawing()
     click(dialog->findChildren<ColorSwatch *>().at(1));
     QCOMPARE(scribbo::freeStyleColor(paint->controller()), QRgb(0xFFF44336));
     click(button(dialog, QStringLiteral("close")));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::draw));
     QCOMPARE(scribbo::freeStyleColor(paint->controller()), QRgb(0xFFF44336));
 }
@@ -145,8 +145,8 @@ void TestColorPicker::backdropKeepsColourAndMode()
     QVERIFY(dialog);
     const QList<ColorSwatch *> swatches = dialog->findChildren<ColorSwatch *>();
     click(swatches.last());
-    QTest::mouseClick(AppShell::current()->dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTest::mouseClick(m_fixture->frame.shell().dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::erase));
     QCOMPARE(scribbo::freeStyleColor(paint->controller()), QRgb(0xFF795548));
 }
@@ -159,7 +159,7 @@ void TestColorPicker::strokesAfterwardsUseThePickedColour()
     QVERIFY(dialog);
     click(dialog->findChildren<ColorSwatch *>().at(3));
     click(button(dialog, QStringLiteral("close")));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     drawStroke(paint);
     auto stroke = std::dynamic_pointer_cast<const scribbo::FreeStyleDrawable>(paint->controller().value().drawables().last());
     QVERIFY(stroke);
@@ -192,7 +192,7 @@ void TestColorPicker::drawButtonWearsTheColourOnlyWhileDrawing()
     click(dialog->findChildren<ColorSwatch *>().at(1));
     QVERIFY(iconShows(draw, 0xFFF44336));
     click(button(dialog, QStringLiteral("close")));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     click(button(paint, QStringLiteral("erase")));
     QVERIFY(!iconShows(draw, 0xFFF44336));
     click(button(paint, QStringLiteral("draw")));

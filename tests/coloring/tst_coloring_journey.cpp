@@ -108,7 +108,7 @@ private:
 void TestColoringJourney::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }
@@ -170,7 +170,7 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
     QVERIFY(QLineF(pointsOf(1).last(), QPointF(332, 485)).length() < 3);
     QVERIFY(QLineF(pointsOf(2).first(), QPointF(210, 170)).length() < 1.5);
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::keyClick(paint, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     QList<DraftImage> drafts = m_fixture->drafts();
@@ -209,8 +209,8 @@ void TestColoringJourney::colorSaveReopenColorRenderAtAnyWindowSize()
 
     // Rendered and downloaded: the same size, every stroke, on white paper.
     click(button(reopened, QStringLiteral("render")));
-    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(topDialog()));
-    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
     QTRY_COMPARE(dialog->state(), RenderImageDialog::State::picture);
     click(button(dialog, QStringLiteral("download")));
     QVERIFY(notices.waitFor(QStringLiteral("Save image successfully!")));
@@ -278,7 +278,7 @@ void TestColoringJourney::opaqueDraftOfTheEarlierCapturesCanBeColoredFurther()
     QCOMPARE(onScreen({100, 100}), red);
     QVERIFY(isDark(onScreen({240, 424})));
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     const QImage saved = draftPicture(m_fixture->drafts().first());
@@ -312,8 +312,8 @@ void TestColoringJourney::closingTheWindowWithUnsavedStrokesAsks()
 
     QVERIFY(!shell.close());
     QVERIFY(shell.isVisible());
-    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-    auto *dialog = qobject_cast<LeaveDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<LeaveDialog *>(m_fixture->topDialog());
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Save Change"));
 
     if (choice == QLatin1String("save")) {
@@ -325,7 +325,7 @@ void TestColoringJourney::closingTheWindowWithUnsavedStrokesAsks()
         QCOMPARE(m_fixture->drafts().first().id, 8);
     } else {
         click(button(dialog, choice));
-        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+        QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     }
     QCOMPARE(!shell.isVisible(), windowClosed);
     QCOMPARE(m_fixture->drafts().size(), draftsAfter);
@@ -342,13 +342,13 @@ void TestColoringJourney::closingTheWindowWaitsForADraftBeingWritten()
     QVERIFY(paint);
     drawStroke(paint);
     click(button(paint, QStringLiteral("back")));
-    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-    click(button(topDialog(), QStringLiteral("save")));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
+    click(button(m_fixture->topDialog(), QStringLiteral("save")));
     QVERIFY(!shell.close());
     QVERIFY(shell.isVisible());
     QTRY_VERIFY(!shell.isVisible());
     QCOMPARE(m_fixture->drafts().size(), 1);
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
 }
 
 void TestColoringJourney::closingTheWindowWithNothingUnsavedDoesNotAsk_data()
@@ -365,7 +365,7 @@ void TestColoringJourney::closingTheWindowWithNothingUnsavedDoesNotAsk()
     QWidget &shell = m_fixture->frame.shell();
     PaintWidget *paint = openPicture(9);
     QVERIFY(paint);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     for (const QString &step : before.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("draw"))
             drawStroke(paint);
@@ -379,14 +379,14 @@ void TestColoringJourney::closingTheWindowWithNothingUnsavedDoesNotAsk()
         // A stroke after the save would make it unsaved again: the window asks.
         drawStroke(paint, {0.1, 0.8}, {0.9, 0.8});
         QVERIFY(!shell.close());
-        QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-        click(button(topDialog(), QStringLiteral("cancel")));
-        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+        QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
+        click(button(m_fixture->topDialog(), QStringLiteral("cancel")));
+        QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
         click(button(paint, QStringLiteral("undo")));
     }
     QVERIFY(shell.close());
     QVERIFY(!shell.isVisible());
-    QVERIFY(!Navigator::instance().isDialogOpen());
+    QVERIFY(!m_fixture->frame.navigator().isDialogOpen());
 }
 
 QTEST_MAIN(TestColoringJourney)

@@ -134,7 +134,7 @@ void TestDraftImageView::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
     DraftThumbnailProvider::instance().clear();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
 }
 
 void TestDraftImageView::cleanup()
@@ -148,13 +148,13 @@ HomeView *TestDraftImageView::openHome()
     AppConfig config = AppConfig::current();
     config.serverAddress = QStringLiteral("127.0.0.1:1");
     AppConfig::setCurrent(config);
-    Navigator::instance().setRoutes(AppPages::routes());
+    m_fixture->frame.navigator().setRoutes(AppPages::routes());
     if (!m_fixture->activate())
         return nullptr;
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/home")))
         return nullptr;
-    return qobject_cast<HomeView *>(Navigator::instance().currentPage());
+    return qobject_cast<HomeView *>(m_fixture->frame.navigator().currentPage());
 }
 
 QList<qint64> TestDraftImageView::shownIds(DraftImageView *view) const
@@ -237,7 +237,7 @@ void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
     QVERIFY(view);
     tapCard(view->grid(), view->grid()->cards().first());
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(paint);
     QCOMPARE(paint->imageId(), 77);
     QTRY_VERIFY(paint->canvas());
@@ -255,7 +255,7 @@ void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()
 
     QCoreApplication::processEvents();
     drawStroke(paint);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     const QList<DraftImage> drafts = m_fixture->drafts();
@@ -317,11 +317,11 @@ void TestDraftImageView::manyDraftsScrollAndTheLastOpens()
     QVERIFY(grid->viewport()->rect().contains(last->geometry()));
     // The first rows went out of view: no card of theirs is shown.
     QVERIFY(!cardOf(grid, 60));
-    QVERIFY(Navigator::instance().currentRoute() == QStringLiteral("/draft-image"));
+    QVERIFY(m_fixture->frame.navigator().currentRoute() == QStringLiteral("/draft-image"));
 
     tapCard(grid, last);
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->imageId(), 1);
+    QCOMPARE(qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage())->imageId(), 1);
 }
 
 void TestDraftImageView::theLastDraftDeletedAfterScrolling()
@@ -336,9 +336,9 @@ void TestDraftImageView::theLastDraftDeletedAfterScrolling()
     DraftCard *last = cardOf(grid, 1);
     QVERIFY(last);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(last));
-    QTRY_VERIFY(topDialog());
-    NoticeSpy notices;
-    click(button(topDialog(), QStringLiteral("yes")));
+    QTRY_VERIFY(m_fixture->topDialog());
+    NoticeSpy notices(m_fixture->frame.notices());
+    click(button(m_fixture->topDialog(), QStringLiteral("yes")));
     QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
     QCOMPARE(grid->drafts().size(), 39);
     QVERIFY(!cardOf(grid, 1));
@@ -369,31 +369,31 @@ void TestDraftImageView::longPressAsksBeforeDeleting()
 
     QWidget *viewport = view->grid()->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centreOf(first));
-    QTRY_VERIFY(topDialog());
+    QTRY_VERIFY(m_fixture->topDialog());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centreOf(first));
-    QWidget *dialog = topDialog();
+    QWidget *dialog = m_fixture->topDialog();
     QCOMPARE(dialog->findChild<QLabel *>()->text(), QStringLiteral("Delete"));
     // The held press opened the dialog; it did not also open the draft.
     QCoreApplication::processEvents();
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/draft-image"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/draft-image"));
 
     // The grid, at the moment the notice appears.
     QList<qint64> shownAtNotice;
     QObject context;
-    connect(&NoticeQueue::instance(), &NoticeQueue::started, &context, [&] { shownAtNotice = shownIds(view); });
-    NoticeSpy notices;
+    connect(&m_fixture->frame.notices(), &NoticeQueue::started, &context, [&] { shownAtNotice = shownIds(view); });
+    NoticeSpy notices(m_fixture->frame.notices());
     if (answer.isEmpty())
-        QTest::mouseClick(AppShell::current()->dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QTest::mouseClick(m_fixture->frame.shell().dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     else
         click(button(dialog, answer));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     if (answer == QLatin1String("yes")) {
         QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
         QCOMPARE(shownAtNotice, left);
     }
     QTRY_COMPARE(shownIds(view), left);
     QCOMPARE(m_fixture->drafts().size(), left.size());
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/draft-image"});
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList{"/draft-image"});
 }
 
 // With a screen beneath the drafts, a second back would pop it; the second click changes nothing.
@@ -401,17 +401,17 @@ void TestDraftImageView::aDoubleYesDeletesOnce()
 {
     QVERIFY(store(1, pngOf(Qt::red)));
     QVERIFY(store(2, pngOf(Qt::green)));
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
     QTest::mouseClick(view->grid()->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(cardOf(view->grid(), 1)));
-    QTRY_VERIFY(topDialog());
-    NoticeSpy notices;
-    doubleClick(button(topDialog(), QStringLiteral("yes")));
+    QTRY_VERIFY(m_fixture->topDialog());
+    NoticeSpy notices(m_fixture->frame.notices());
+    doubleClick(button(m_fixture->topDialog(), QStringLiteral("yes")));
     QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
-    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
-    QCOMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/draft-image"}));
+    QTRY_VERIFY(!m_fixture->frame.navigator().hasPendingOperations());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), (QStringList{"/home", "/draft-image"}));
     QCOMPARE(shownIds(view), QList<qint64>{2});
     QCoreApplication::processEvents();
     QCOMPARE(notices.messages().count(QStringLiteral("Deleted successfully!")), 1);
@@ -435,7 +435,7 @@ void TestDraftImageView::refreshRereadsTheStore()
     // Whether the placeholder grid took the view's place while the list was read again.
     bool placeholderShown = false;
     QObject context;
-    connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
+    connect(&m_fixture->frame.controllers().find<DraftImageController>().isLoading, &ObservableBase::changed, &context,
             [&] { placeholderShown |= view->isShowingPlaceholder(); });
 
     QWidget *viewport = view->grid()->viewport();
@@ -470,7 +470,7 @@ void TestDraftImageView::aSavedDraftShowsWithoutARefresh()
     QVERIFY(view);
     bool placeholderShown = false;
     QObject context;
-    connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
+    connect(&m_fixture->frame.controllers().find<DraftImageController>().isLoading, &ObservableBase::changed, &context,
             [&] { placeholderShown |= view->isShowingPlaceholder(); });
     QVERIFY(store(2, pngOf(Qt::green)));
     QTRY_COMPARE(shownIds(view), (QList<qint64>{2, 1}));
@@ -506,7 +506,7 @@ void TestDraftImageView::lifecycleRereadsOnlyOnReturnFromTheBackground()
     QVERIFY(storeElsewhere(m_fixture->databaseFile(), 2, pngOf(Qt::green)));
     bool placeholderShown = false;
     QObject context;
-    connect(&findController<DraftImageController>().isLoading, &ObservableBase::changed, &context,
+    connect(&m_fixture->frame.controllers().find<DraftImageController>().isLoading, &ObservableBase::changed, &context,
             [&] { placeholderShown |= view->isShowingPlaceholder(); });
 
     // The information log is off at start; switched on here, it shows each lifecycle change.
@@ -529,7 +529,7 @@ void TestDraftImageView::lifecycleRereadsOnlyOnReturnFromTheBackground()
     if (rereads) {
         QTRY_COMPARE(shownIds(view), (QList<qint64>{2, 1}));
     } else {
-        QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+        QTRY_VERIFY(!m_fixture->frame.navigator().hasPendingOperations());
         QCoreApplication::processEvents();
         QCOMPARE(shownIds(view), QList<qint64>{1});
     }
@@ -549,8 +549,8 @@ void TestDraftImageView::failedReadKeepsTheLastList()
     DraftImageProvider::resetDatabaseForTesting();
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: DraftImageController Instance of 'DraftImageController' getAllDraftImages - error: .+")));
-    NoticeSpy notices;
-    findController<DraftImageController>().getAllDraftImages();
+    NoticeSpy notices(m_fixture->frame.notices());
+    m_fixture->frame.controllers().find<DraftImageController>().getAllDraftImages();
     QTRY_VERIFY(!view->isShowingPlaceholder());
     QCOMPARE(shownIds(view), QList<qint64>{8});
     QVERIFY(notices.messages().isEmpty());
@@ -571,7 +571,7 @@ void TestDraftImageView::leavingADraftReturnsToTheDraftTabShowingTheSave()
     QVERIFY(store(9, png));
     HomeView *home = openHome();
     QVERIFY(home);
-    const QPointer<HomeController> homeController = &findController<HomeController>();
+    const QPointer<HomeController> homeController = &m_fixture->frame.controllers().find<HomeController>();
     QTest::mouseClick(home->tabStrip(), Qt::LeftButton, {}, home->tabStrip()->tabRect(3).center());
     QTRY_VERIFY(qobject_cast<DraftImageView *>(home->tabPages()->page(3)));
     auto *drafts = qobject_cast<DraftImageView *>(home->tabPages()->page(3));
@@ -581,20 +581,20 @@ void TestDraftImageView::leavingADraftReturnsToTheDraftTabShowingTheSave()
         const QImage shownBefore = drafts->grid()->cards().first()->picture()->image();
         tapCard(drafts->grid(), drafts->grid()->cards().first());
         QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-        QCOMPARE(Navigator::instance().routeNames(), (QStringList{"/home", "/PaintWidget"}));
-        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        QCOMPARE(m_fixture->frame.navigator().routeNames(), (QStringList{"/home", "/PaintWidget"}));
+        auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
         QTRY_VERIFY(paint->canvas());
         QCoreApplication::processEvents();
         drawStroke(paint);
         click(button(paint, QStringLiteral("back")));
-        QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-        NoticeSpy notices;
-        click(button(topDialog(), QString::fromLatin1(choice)));
+        QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
+        NoticeSpy notices(m_fixture->frame.notices());
+        click(button(m_fixture->topDialog(), QString::fromLatin1(choice)));
         const bool saved = QLatin1String(choice) == QLatin1String("save");
         if (saved)
             QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-        QTRY_COMPARE(Navigator::instance().routeNames(), QStringList{"/home"});
-        QCOMPARE(Navigator::instance().currentPage(), home);
+        QTRY_COMPARE(m_fixture->frame.navigator().routeNames(), QStringList{"/home"});
+        QCOMPARE(m_fixture->frame.navigator().currentPage(), home);
         QVERIFY(!homeController.isNull());
         QCOMPARE(homeController->tabController()->index(), 3);
         QCOMPARE(home->tabPages()->page(3), drafts);
@@ -629,10 +629,10 @@ void TestDraftImageView::aSwipeStartingOnACardCancelsItsPress()
         QTest::mouseMove(window, start + QPoint(dx, 0));
     QVERIFY(!grid->isPressing());
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(240, 0));
-    QTRY_COMPARE(findController<HomeController>().tabController()->index(), 2);
+    QTRY_COMPARE(m_fixture->frame.controllers().find<HomeController>().tabController()->index(), 2);
     QVERIFY(!grid->isPressing());
-    QVERIFY(!Navigator::instance().isDialogOpen());
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/home"});
+    QVERIFY(!m_fixture->frame.navigator().isDialogOpen());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList{"/home"});
 }
 
 QTEST_MAIN(TestDraftImageView)

@@ -36,21 +36,21 @@ QRgb pixelAt(const QImage &picture, QPointF content)
     return picture.pixel(inPicture(picture, content));
 }
 
-bool save(PaintWidget *paint)
+bool save(PaintFixture &fixture, PaintWidget *paint)
 {
-    NoticeSpy notices;
+    NoticeSpy notices(fixture.frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     const bool saved = notices.waitFor(QStringLiteral("Saved changes successfully!"));
-    NoticeQueue::instance().clear();
+    fixture.frame.notices().clear();
     return saved;
 }
 
 // The back arrow; true when it asked whether to save.
-bool backAsks(PaintWidget *paint)
+bool backAsks(PaintFixture &fixture, PaintWidget *paint)
 {
     click(button(paint, QStringLiteral("back")));
     QCoreApplication::processEvents();
-    return topDialog() && button(topDialog(), QStringLiteral("discard"));
+    return fixture.topDialog() && button(fixture.topDialog(), QStringLiteral("discard"));
 }
 
 int journalEntries()
@@ -130,7 +130,7 @@ private:
 void TestDurablePainting::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }
@@ -142,24 +142,24 @@ void TestDurablePainting::cleanup()
 
 void TestDurablePainting::goHome()
 {
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
 }
 
 bool TestDurablePainting::endProgram()
 {
-    Navigator::instance().reset();
-    PaintFixture::routeDraftsAndHome();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().reset();
+    m_fixture->routeDraftsAndHome();
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     return m_fixture->frame.waitForRoute(QStringLiteral("/home"));
 }
 
 PaintWidget *TestDurablePainting::recoverPainting()
 {
-    PaintScreenOpener::recover(&m_fixture->frame.shell());
+    PaintScreenOpener::recover(m_fixture->frame.frame(), &m_fixture->frame.shell());
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
         return nullptr;
-    auto *recovered = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *recovered = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     return recovered && QTest::qWaitFor([recovered] { return recovered->canvas() != nullptr; }) ? recovered : nullptr;
 }
 
@@ -171,8 +171,8 @@ void TestDurablePainting::undoReachesBackIntoAnEarlierSitting()
     drawContentStroke(paint, {{150, 250}, {330, 250}});
     drawContentStroke(paint, {{150, 350}, {330, 360}});
     const QImage painted = capture(paint);
-    QVERIFY(save(paint));
-    QVERIFY(!backAsks(paint));
+    QVERIFY(save(*m_fixture, paint));
+    QVERIFY(!backAsks(*m_fixture, paint));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
 
     PaintWidget *reopened = m_fixture->reopenDraft(5);
@@ -208,7 +208,7 @@ void TestDurablePainting::theSavedStateIsExact()
     PaintWidget *paint = openRing();
     QVERIFY(paint);
     drawStroke(paint);
-    QVERIFY(save(paint));
+    QVERIFY(save(*m_fixture, paint));
     for (const QString &step : afterSave) {
         if (step == QLatin1String("stroke"))
             drawStroke(paint, {0.3, 0.7}, {0.6, 0.8});
@@ -216,7 +216,7 @@ void TestDurablePainting::theSavedStateIsExact()
             click(button(paint, step));
     }
     QCOMPARE(paint->hasUnsavedWork(), asks);
-    QCOMPARE(backAsks(paint), asks);
+    QCOMPARE(backAsks(*m_fixture, paint), asks);
 }
 
 void TestDurablePainting::everyBrushComesBackAsItWasPainted_data()
@@ -250,8 +250,8 @@ void TestDurablePainting::everyBrushComesBackAsItWasPainted()
     QVERIFY(qAlpha(pixelAt(draft, {240, 320})) > 0);
     // Beyond the ring's line, on the stroke.
     QCOMPARE(qAlpha(pixelAt(draft, {390, 318})) == 0, insideLines);
-    QVERIFY(save(paint));
-    QVERIFY(!backAsks(paint));
+    QVERIFY(save(*m_fixture, paint));
+    QVERIFY(!backAsks(*m_fixture, paint));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
 
     PaintWidget *reopened = m_fixture->reopenDraft(5);
@@ -266,14 +266,14 @@ void TestDurablePainting::aPictureWithADraftContinuesItAndStartsOverOnlyWhenAske
     PaintWidget *paint = openRing();
     QVERIFY(paint);
     drawStroke(paint);
-    QVERIFY(save(paint));
+    QVERIFY(save(*m_fixture, paint));
     const QList<DraftImage> stored = m_fixture->drafts();
     goHome();
 
     // From a grid: the picture's address no longer answers, and the draft has its line art.
-    PaintScreenOpener::openPicture(&m_fixture->frame.shell(), refused, 5);
+    PaintScreenOpener::openPicture(m_fixture->frame.frame(), &m_fixture->frame.shell(), refused, 5);
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *continued = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *continued = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     QTRY_VERIFY(continued->canvas());
     QCOMPARE(continued->origin(), PaintOpening::Origin::draft);
     QCOMPARE(continued->controller().value().drawables().size(), 1);
@@ -282,19 +282,19 @@ void TestDurablePainting::aPictureWithADraftContinuesItAndStartsOverOnlyWhenAske
     QAbstractButton *startOver = button(continued, QStringLiteral("startOver"));
     QVERIFY(startOver && startOver->isVisible());
     click(startOver);
-    QVERIFY(topDialog());
-    click(button(topDialog(), QStringLiteral("no")));
+    QVERIFY(m_fixture->topDialog());
+    click(button(m_fixture->topDialog(), QStringLiteral("no")));
     QCOMPARE(continued->controller().value().drawables().size(), 1);
-    QTRY_VERIFY(!topDialog());
+    QTRY_VERIFY(!m_fixture->topDialog());
     click(startOver);
-    click(button(topDialog(), QStringLiteral("yes")));
-    QTRY_VERIFY(!topDialog());
+    click(button(m_fixture->topDialog(), QStringLiteral("yes")));
+    QTRY_VERIFY(!m_fixture->topDialog());
     QVERIFY(continued->controller().value().drawables().isEmpty());
     QVERIFY(continued->hasUnsavedWork());
 
     // Leaving without saving keeps the draft as it was stored.
-    QVERIFY(backAsks(continued));
-    click(button(topDialog(), QStringLiteral("discard")));
+    QVERIFY(backAsks(*m_fixture, continued));
+    click(button(m_fixture->topDialog(), QStringLiteral("discard")));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     QCOMPARE(m_fixture->drafts(), stored);
     QCOMPARE(journalEntries(), 0);
@@ -348,7 +348,7 @@ void TestDurablePainting::unsavedWorkIsRecoveredWithItsHistory()
     // The program ends without anyone deciding: the screen goes, the journal stays.
     QVERIFY(endProgram());
     QCOMPARE(journalEntries(), 4);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     PaintWidget *recovered = recoverPainting();
     QVERIFY(recovered);
     QVERIFY(notices.waitFor(QStringLiteral("Your unsaved coloring was restored.")));
@@ -364,8 +364,8 @@ void TestDurablePainting::unsavedWorkIsRecoveredWithItsHistory()
     QCOMPARE(capture(recovered), painted);
 
     // "Discard" drops it for good.
-    QVERIFY(backAsks(recovered));
-    click(button(topDialog(), QStringLiteral("discard")));
+    QVERIFY(backAsks(*m_fixture, recovered));
+    click(button(m_fixture->topDialog(), QStringLiteral("discard")));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     QTRY_COMPARE(journalEntries(), 0);
     auto again = PaintingJournalStore::read();
@@ -382,7 +382,7 @@ void TestDurablePainting::everythingUndoneIsRecoveredTwice()
     QVERIFY(paint);
     drawStroke(paint);
     drawStroke(paint, {0.3, 0.7}, {0.6, 0.8});
-    QVERIFY(save(paint));
+    QVERIFY(save(*m_fixture, paint));
     click(button(paint, QStringLiteral("undo")));
     click(button(paint, QStringLiteral("undo")));
     QTRY_COMPARE(journalEntries(), 2);
@@ -403,9 +403,9 @@ void TestDurablePainting::aRecoveredPaintingSavedLeavesWithoutAsking()
     PaintWidget *recovered = endAndRecover();
     QVERIFY(recovered);
 
-    QVERIFY(save(recovered));
+    QVERIFY(save(*m_fixture, recovered));
     QVERIFY(!recovered->hasUnsavedWork());
-    QVERIFY(!backAsks(recovered));
+    QVERIFY(!backAsks(*m_fixture, recovered));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     QTRY_COMPARE(journalEntries(), 0);
     QCOMPARE(m_fixture->drafts().size(), 1);
@@ -420,7 +420,7 @@ void TestDurablePainting::withoutItsLineArtNothingIsStored()
     QTRY_VERIFY(failed && failed->isVisible());
     drawStroke(paint);
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("The picture's lines are not loaded yet, so it cannot be saved. Your coloring is kept.")));
     QVERIFY(m_fixture->drafts().isEmpty());
@@ -437,7 +437,7 @@ void TestDurablePainting::aDamagedDocumentOpensTheDraftAsItsPicture()
     QVERIFY(paint);
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 16);
     drawContentStroke(paint, {{150, 250}, {330, 250}});
-    QVERIFY(save(paint));
+    QVERIFY(save(*m_fixture, paint));
     const QList<DraftImage> stored = m_fixture->drafts();
     goHome();
     DraftImageProvider::resetDatabaseForTesting();

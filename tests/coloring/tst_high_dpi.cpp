@@ -122,7 +122,7 @@ void TestHighDpi::draftThumbnailsAreSharp()
         painter.drawEllipse(QPointF(400, 500), 300, 300);
     }
     QVERIFY(finished(DraftImageProvider::instance().saveDraftPicture(3, ImageHelper::pngOf(draft))));
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     DraftImageView *view = m_fixture->openDrafts();
     QVERIFY(view);
     QTRY_VERIFY(!view->grid()->cards().isEmpty() && view->grid()->cards().first()->picture()->state() == PictureView::State::Ready);

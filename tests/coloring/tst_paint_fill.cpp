@@ -86,7 +86,7 @@ private:
 void TestPaintFill::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }
@@ -145,11 +145,11 @@ void TestPaintFill::pickingAColourKeepsFilling()
     QVERIFY(paint);
     click(button(paint, QStringLiteral("fill")));
     click(button(paint, QStringLiteral("color")));
-    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ColorPickerDialog *>(topDialog()) != nullptr; }));
-    auto *dialog = qobject_cast<ColorPickerDialog *>(topDialog());
+    QVERIFY(QTest::qWaitFor([this] { return qobject_cast<ColorPickerDialog *>(m_fixture->topDialog()) != nullptr; }));
+    auto *dialog = qobject_cast<ColorPickerDialog *>(m_fixture->topDialog());
     click(dialog->findChildren<ColorSwatch *>().at(1));
     click(button(dialog, QStringLiteral("close")));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
     QCOMPARE(modeOf(paint), nameOf(scribbo::FreeStyleMode::fill));
     tap(paint, {240, 300});
     QCOMPARE(onScreen(paint, {240, 300}), scribbo::freeStyleColor(paint->controller()));
@@ -236,11 +236,11 @@ void TestPaintFill::aFillOnAReopenedDraftCoversItsColourLikeNewPaint()
     scribbo::setFreeStyleColor(paint->controller(), green);
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
     drawContentStroke(paint, {{120, 300}, {360, 300}});
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     // The notice slides across the canvas on its way out; the pixels below are read without it.
-    NoticeQueue::instance().clear();
+    m_fixture->frame.notices().clear();
 
     PaintWidget *reopened = m_fixture->reopenDraft(5);
     QVERIFY(reopened);
@@ -328,10 +328,10 @@ void TestPaintFill::aDragFillsTheRegionWithAGradient()
         for (const QPointF point : points)
             shown.append(onScreen(paint, point));
     shown.append(middle);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-    NoticeQueue::instance().clear();
+    m_fixture->frame.notices().clear();
     PaintWidget *reopened = m_fixture->reopenDraft(5);
     QVERIFY(reopened);
     QList<QRgb> reshown;

@@ -161,15 +161,15 @@ void TestPaintScreen::savingWithoutStrokesWritesNothing()
 
     // The notice stays while its colour is read; the fixture's short display time may end it
     // before then on a busy machine.
-    NoticeQueue::instance().setTiming({10, 60000});
-    NoticeSpy notices;
+    m_fixture->frame.notices().setTiming({10, 60000});
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Nothing changes!")));
-    QVERIFY(!LoadingOverlay::isOverlayShown());
+    QVERIFY(!m_fixture->frame.frame().loading().isOverlayShown());
     QCOMPARE(m_fixture->drafts().size(), 0);
     QCOMPARE(notices.messages(), QStringList{QStringLiteral("Nothing changes!")});
-    QVERIFY(NoticeQueue::instance().current());
-    QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFF448AFF));
+    QVERIFY(m_fixture->frame.notices().current());
+    QCOMPARE(m_fixture->frame.notices().current()->background, QColor::fromRgba(0xFF448AFF));
 }
 
 void TestPaintScreen::savingTwiceKeepsOneDraft()
@@ -179,11 +179,11 @@ void TestPaintScreen::savingTwiceKeepsOneDraft()
     QVERIFY(m_fixture->activate());
     drawStroke(paint);
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
-    QVERIFY(LoadingOverlay::isOverlayShown());
+    QVERIFY(m_fixture->frame.frame().loading().isOverlayShown());
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-    QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
+    QTRY_VERIFY(!m_fixture->frame.frame().loading().isOverlayShown());
     const QList<DraftImage> first = m_fixture->drafts();
     QCOMPARE(first.size(), 1);
     QCOMPARE(first.at(0).id, 42);
@@ -205,12 +205,12 @@ void TestPaintScreen::savingTwiceKeepsOneDraft()
 void TestPaintScreen::saveBeforeTheCanvasExistsFails()
 {
     // The background picture has not arrived yet, so there is no canvas box to capture.
-    PaintWidget paint(nullptr, 3);
+    PaintWidget paint(m_fixture->frame.frame(), nullptr, 3);
     paint.controller().addDrawables({std::make_shared<scribbo::FreeStyleDrawable>(scribbo::PointList({{1, 1}, {5, 5}}), 0xFF000000, 4.0)});
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     paint.saveImageToDraft();
     QVERIFY(notices.waitFor(QStringLiteral("Save changes failed. Please try again!")));
-    QVERIFY(!LoadingOverlay::isOverlayShown());
+    QVERIFY(!m_fixture->frame.frame().loading().isOverlayShown());
     QCOMPARE(m_fixture->drafts().size(), 0);
 }
 
@@ -222,12 +222,12 @@ void TestPaintScreen::storageFailureIsLoggedAndReported()
     ServiceRegistry::instance().unregisterService(ServiceNames::sqlite);
     DraftImageProvider::resetDatabaseForTesting();
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: DraftSaving Instance of 'DraftSaving' saveImageToDraft - error: .+")));
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Save changes failed. Please try again!")));
-    QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
+    QTRY_VERIFY(!m_fixture->frame.frame().loading().isOverlayShown());
 }
 
 void TestPaintScreen::backWithoutStrokes_data()
@@ -254,8 +254,8 @@ void TestPaintScreen::backWithoutStrokes()
     QVERIFY(paint);
     QVERIFY(m_fixture->activate());
     if (noticeShowing) {
-        NoticeQueue::instance().setTiming({40, 60000});
-        NoticeSpy notices;
+        m_fixture->frame.notices().setTiming({40, 60000});
+        NoticeSpy notices(m_fixture->frame.notices());
         QTest::keyClick(paint, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(notices.waitFor(QStringLiteral("The picture is copied.")));
     }
@@ -265,9 +265,9 @@ void TestPaintScreen::backWithoutStrokes()
         QTest::keyClick(paint, Qt::Key_Escape);
     else
         QTest::keyClick(paint, Qt::Key_Left, Qt::AltModifier);
-    QTRY_COMPARE(Navigator::instance().routeNames(), routesAfter);
-    QVERIFY(!Navigator::instance().hasPendingOperations());
-    QVERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_COMPARE(m_fixture->frame.navigator().routeNames(), routesAfter);
+    QVERIFY(!m_fixture->frame.navigator().hasPendingOperations());
+    QVERIFY(!m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestPaintScreen::leaveDialogChoices_data()
@@ -293,14 +293,14 @@ void TestPaintScreen::leaveDialogChoices()
     const auto drawables = paint->controller().value().drawables();
 
     click(button(paint, QStringLiteral("back")));
-    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
-    auto *dialog = qobject_cast<LeaveDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<LeaveDialog *>(m_fixture->topDialog());
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Save Change"));
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(dialog, choice));
-    QTRY_VERIFY(!Navigator::instance().hasPendingOperations() && !Navigator::instance().isDialogOpen());
-    QCOMPARE(Navigator::instance().routeNames(), routesAfter);
+    QTRY_VERIFY(!m_fixture->frame.navigator().hasPendingOperations() && !m_fixture->frame.navigator().isDialogOpen());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), routesAfter);
     if (draftsAfter)
         QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     QCOMPARE(m_fixture->drafts().size(), draftsAfter);
@@ -321,21 +321,21 @@ void TestPaintScreen::escapeAsksAndClosesTheLeaveDialog()
     QVERIFY(m_fixture->activate());
     drawStroke(paint);
     QTest::keyClick(paint, Qt::Key_Escape);
-    QTRY_VERIFY(qobject_cast<LeaveDialog *>(topDialog()));
+    QTRY_VERIFY(qobject_cast<LeaveDialog *>(m_fixture->topDialog()));
     // Escape again, where the keyboard now is (in the dialog), closes it; the screen stays with
     // its stroke.
-    QVERIFY(topDialog()->isAncestorOf(QApplication::focusWidget()) || topDialog()->parentWidget() == QApplication::focusWidget());
+    QVERIFY(m_fixture->topDialog()->isAncestorOf(QApplication::focusWidget()) || m_fixture->topDialog()->parentWidget() == QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList{"/PaintWidget"});
     QCOMPARE(paint->controller().value().drawables().size(), 1);
 
     // A tap on the backdrop also keeps the user here.
     QTest::keyClick(paint, Qt::Key_Escape);
-    QTRY_VERIFY(topDialog());
-    QTest::mouseClick(AppShell::current()->dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{"/PaintWidget"});
+    QTRY_VERIFY(m_fixture->topDialog());
+    QTest::mouseClick(m_fixture->frame.shell().dialogLayer()->top(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList{"/PaintWidget"});
 }
 
 void TestPaintScreen::toolsByButtonAndKey_data()
@@ -458,7 +458,7 @@ void TestPaintScreen::strokeWidthPanelNeverCoversTheCanvas()
 // it still takes the pointer: a stroke drawn through it lands on the canvas.
 void TestPaintScreen::noticesLeaveTheToolsFree()
 {
-    NoticeQueue::instance().setTiming({10, 60000});
+    m_fixture->frame.notices().setTiming({10, 60000});
     PaintWidget *paint = m_fixture->openPaintScreen();
     QVERIFY(paint);
     // A wide window, where the canvas reaches down to the tools.
@@ -466,10 +466,10 @@ void TestPaintScreen::noticesLeaveTheToolsFree()
     shell.resize(1000, 700);
     QTRY_COMPARE(shell.size(), QSize(1000, 700));
     drawStroke(paint);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-    NoticeBar *bar = NoticeQueue::instance().currentBar();
+    NoticeBar *bar = m_fixture->frame.notices().currentBar();
     QVERIFY(bar);
     const auto inShell = [&shell](QWidget *widget) { return QRect(widget->mapTo(&shell, QPoint(0, 0)), widget->size()); };
     QTRY_COMPARE(bar->pos(), bar->restingPosition());
@@ -550,7 +550,7 @@ void TestPaintScreen::keyboardUndoRedo()
     QCOMPARE(paint->controller().value().drawables().size(), 1);
     // Shortcuts leave the canvas alone while a dialog is open.
     click(button(paint, QStringLiteral("color")));
-    QTRY_VERIFY(topDialog());
+    QTRY_VERIFY(m_fixture->topDialog());
     QTest::keyClick(paint, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(paint->controller().value().drawables().size(), 1);
 }
@@ -591,7 +591,7 @@ void TestPaintScreen::zoomShortcuts()
 
     // Not while a dialog is open.
     click(button(paint, QStringLiteral("color")));
-    QTRY_VERIFY(topDialog());
+    QTRY_VERIFY(m_fixture->topDialog());
     QTest::keyClick(paint, Qt::Key_0, Qt::ControlModifier);
     QTest::keyClick(paint, Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(paint->controller().zoomTransform(), zoom);
@@ -688,8 +688,8 @@ void TestPaintScreen::renderShowsThePaperAtCaptureSize()
     QVERIFY(paint);
     // No strokes needed to render.
     click(button(paint, QStringLiteral("render")));
-    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(topDialog()));
-    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
     QTRY_COMPARE(dialog->state(), RenderImageDialog::State::picture);
     auto *picture = dialog->findChild<PictureZoomView *>(QStringLiteral("picture"));
     QVERIFY(picture);

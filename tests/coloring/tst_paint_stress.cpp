@@ -159,7 +159,7 @@ private:
 void TestPaintStress::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture->activate());
 }
@@ -171,17 +171,17 @@ void TestPaintStress::cleanup()
 
 bool TestPaintStress::save(PaintWidget *paint)
 {
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::mouseClick(button(paint, QStringLiteral("saveDraft")), Qt::LeftButton);
     return notices.waitFor(translate(QStringLiteral("saveChangeSuccess")))
-        && QTest::qWaitFor([] { return PendingWork::instance().isEmpty(); }, 30000);
+        && QTest::qWaitFor([this] { return m_fixture->frame.frame().pendingWork().isEmpty(); }, 30000);
 }
 
 void TestPaintStress::closePaintScreen()
 {
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-    NoticeQueue::instance().clear();
+    m_fixture->frame.notices().clear();
     settle();
 }
 

@@ -196,8 +196,8 @@ void TestPalette::moreColoursOpensThePicker()
     PaintWidget *paint = openAt({1280, 800});
     QVERIFY(paint);
     clickOnScreen(paletteOf(paint)->findChild<QToolButton *>(QStringLiteral("moreColors")));
-    QTRY_VERIFY(qobject_cast<ColorPickerDialog *>(topDialog()));
-    auto *dialog = qobject_cast<ColorPickerDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<ColorPickerDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<ColorPickerDialog *>(m_fixture->topDialog());
     QCOMPARE(dialog->picker()->color().rgba(), firstColor);
     // The picker's teal; closing it makes teal the most recent colour, in the palette too.
     click(dialog->findChildren<ColorSwatch *>().at(3));
@@ -509,7 +509,7 @@ void TestPalette::placement()
 
 void TestPalette::placementFollowsTheWindow()
 {
-    NoticeQueue::instance().setTiming({10, 60000});
+    m_fixture->frame.notices().setTiming({10, 60000});
     PaintWidget *paint = openAt({1280, 800});
     QVERIFY(paint);
     PalettePanel *panel = paletteOf(paint);
@@ -519,10 +519,10 @@ void TestPalette::placementFollowsTheWindow()
     QTRY_COMPARE(panel->shape(), PalettePanel::Shape::row);
     QTRY_VERIFY(inScreen(panel, paint).top() > inScreen(paint->canvas(), paint).bottom());
     // A notice rests above the row, as above the tool bar.
-    NoticeSpy notices;
-    AppSnackBarUtil::infoSnackBar(QStringLiteral("Hello"));
+    NoticeSpy notices(m_fixture->frame.notices());
+    AppSnackBarUtil::infoSnackBar(m_fixture->frame.notices(), QStringLiteral("Hello"));
     QVERIFY(notices.waitFor(QStringLiteral("Hello")));
-    NoticeBar *notice = NoticeQueue::instance().currentBar();
+    NoticeBar *notice = m_fixture->frame.notices().currentBar();
     QTRY_COMPARE(notice->pos(), notice->restingPosition());
     QVERIFY(notice->mapTo(&shell, QPoint(0, notice->height())).y() <= panel->mapTo(&shell, QPoint(0, 0)).y());
     shell.resize(1000, 700);

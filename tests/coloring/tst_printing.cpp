@@ -147,7 +147,7 @@ void TestPrinting::theRenderDialogPrints()
     click(button(paint, QStringLiteral("render")));
     RenderImageDialog *dialog = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
-        dialog = qobject_cast<RenderImageDialog *>(topDialog());
+        dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
         return dialog && dialog->state() == RenderImageDialog::State::picture;
     }));
     click(button(dialog, QStringLiteral("print")));
@@ -159,7 +159,7 @@ void TestPrinting::theRenderDialogPrints()
     const QPointer<QPrintPreviewDialog> watched(preview);
     preview->reject();
     QTRY_VERIFY(!watched);
-    QVERIFY(Navigator::instance().isDialogOpen());
+    QVERIFY(m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestPrinting::ctrlCCopiesTheRenderedPicture()
@@ -169,7 +169,7 @@ void TestPrinting::ctrlCCopiesTheRenderedPicture()
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 30);
     drawContentStroke(paint, {{200, 300}, {280, 300}});
     QApplication::clipboard()->clear();
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::keyClick(paint, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(notices.waitFor(QStringLiteral("The picture is copied.")));
     const QImage copied = QApplication::clipboard()->image();

@@ -90,7 +90,7 @@ private:
     RenderImageDialog *open(QFuture<QByteArray> capture)
     {
         auto *dialog = new RenderImageDialog(std::move(capture));
-        Navigator::instance().showDialog(dialog);
+        m_fixture->frame.navigator().showDialog(dialog);
         return dialog;
     }
 
@@ -107,7 +107,7 @@ private:
     // around the picture, with the card closely around it, inside the window.
     bool fillsTheRoom(QString &why)
     {
-        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+        auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
         auto *picture = dialog->findChild<PictureZoomView *>();
         const QSize room = m_fixture->frame.shell().size().shrunkBy({24, 24, 24, 24});
         const QSize chrome = dialog->size() - picture->size();
@@ -149,11 +149,11 @@ void TestRenderImageDialog::captureWithoutPictureShowsNotFound()
 void TestRenderImageDialog::renderBeforeTheCanvasShowsNotFound()
 {
     // The background picture is still on its way: the screen has no canvas yet.
-    auto *paint = new PaintWidget(nullptr, 5);
+    auto *paint = new PaintWidget(m_fixture->frame.frame(), nullptr, 5);
     m_fixture->frame.shell().layout();
     paint->renderAndDisplayImage();
-    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(topDialog()));
-    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QTRY_VERIFY(qobject_cast<RenderImageDialog *>(m_fixture->topDialog()));
+    auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
     QTRY_COMPARE(dialog->state(), RenderImageDialog::State::notFound);
     delete paint;
 }
@@ -184,19 +184,19 @@ void TestRenderImageDialog::closingBeforeTheCaptureCompletesDiscardsIt()
     QPromise<QByteArray> capture;
     capture.start();
     QPointer<RenderImageDialog> dialog = open(capture.future());
-    Navigator::instance().back();
+    m_fixture->frame.navigator().back();
     QTRY_VERIFY(!dialog);
     capture.addResult(pngOf({10, 10}));
     capture.finish();
     QCoreApplication::processEvents();
-    QVERIFY(!Navigator::instance().isDialogOpen());
+    QVERIFY(!m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestRenderImageDialog::twoDownloadsMakeTwoFiles()
 {
     DownloadButton *download = openPicture();
     QVERIFY(download);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(download);
     QVERIFY(download->isBusy());
     click(download);
@@ -210,21 +210,21 @@ void TestRenderImageDialog::twoDownloadsMakeTwoFiles()
     QFile stored(QDir(m_fixture->galleryFolder()).filePath(files.first()));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(QImage::fromData(stored.readAll()).size(), QSize(120, 150));
-    QVERIFY(Navigator::instance().isDialogOpen());
+    QVERIFY(m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestRenderImageDialog::theNoticeSaysWhereThePictureWent()
 {
     DownloadButton *download = openPicture();
     QVERIFY(download);
-    NoticeQueue::instance().setTiming({40, 60000});
-    NoticeSpy notices;
+    m_fixture->frame.notices().setTiming({40, 60000});
+    NoticeSpy notices(m_fixture->frame.notices());
     click(download);
     QVERIFY(notices.waitFor(QStringLiteral("Save image successfully!")));
     const QStringList files = QDir(m_fixture->galleryFolder()).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
-    QTRY_VERIFY(NoticeQueue::instance().currentBar());
-    QLabel *detail = NoticeQueue::instance().currentBar()->detailLine();
+    QTRY_VERIFY(m_fixture->frame.notices().currentBar());
+    QLabel *detail = m_fixture->frame.notices().currentBar()->detailLine();
     QVERIFY(detail->isVisible());
     // Without the places where a long path may break.
     const QString shown = detail->text().remove(QChar(0x200B));
@@ -244,13 +244,13 @@ void TestRenderImageDialog::unwritableFolderFails()
 
     DownloadButton *download = openPicture();
     QVERIFY(download);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: RenderImageDialog Instance of 'RenderImageDialog' downloadImage - error: Cannot create the folder .+")));
     click(download);
     QVERIFY(notices.waitFor(QStringLiteral("Save image failed! Please try again")));
     QTRY_VERIFY(!download->isBusy());
-    QVERIFY(Navigator::instance().isDialogOpen());
+    QVERIFY(m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestRenderImageDialog::failingGalleryFailsAndClearsBusy()
@@ -258,7 +258,7 @@ void TestRenderImageDialog::failingGalleryFailsAndClearsBusy()
     m_fixture->useGallery(std::make_shared<FailingGallery>());
     DownloadButton *download = openPicture();
     QVERIFY(download);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: RenderImageDialog Instance of 'RenderImageDialog' downloadImage - error: .*")));
     click(download);
@@ -274,7 +274,7 @@ void TestRenderImageDialog::answerWithoutSuccessFails()
     m_fixture->useGallery(gallery);
     DownloadButton *download = openPicture();
     QVERIFY(download);
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(download);
     QVERIFY(download->isBusy());
     QCOMPARE(gallery->qualities, QList<int>{80});
@@ -294,7 +294,7 @@ void TestRenderImageDialog::answerWithoutSuccessFails()
 void TestRenderImageDialog::zoomStaysBetweenFittedAndTenTimes()
 {
     QVERIFY(openPicture());
-    auto *picture = qobject_cast<RenderImageDialog *>(topDialog())->findChild<PictureZoomView *>();
+    auto *picture = qobject_cast<RenderImageDialog *>(m_fixture->topDialog())->findChild<PictureZoomView *>();
     const QRectF fitted = picture->pictureRect();
     const auto wheel = [picture](int notches) {
         const QPointF at = QRectF(picture->rect()).center();
@@ -320,9 +320,9 @@ void TestRenderImageDialog::zoomStaysBetweenFittedAndTenTimes()
 void TestRenderImageDialog::closeButtonClosesTheDialog()
 {
     QVERIFY(openPicture());
-    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
     click(button(dialog, QStringLiteral("close")));
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_fixture->frame.navigator().isDialogOpen());
 }
 
 void TestRenderImageDialog::pictureFillsTheRoomOfTheWindow_data()
@@ -345,7 +345,7 @@ void TestRenderImageDialog::pictureFillsTheRoomOfTheWindow()
     QFETCH(bool, widthBound);
     m_fixture->frame.shell().resize(window);
     QVERIFY(openPicture(image));
-    auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
     QString why;
     QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
     const QSize room = window.shrunkBy({24, 24, 24, 24});
@@ -364,7 +364,7 @@ void TestRenderImageDialog::pictureFillsTheRoomOfTheWindow()
 void TestRenderImageDialog::aResizedWindowRegrowsThePicture()
 {
     QVERIFY(openPicture());
-    auto *picture = qobject_cast<RenderImageDialog *>(topDialog())->findChild<PictureZoomView *>();
+    auto *picture = qobject_cast<RenderImageDialog *>(m_fixture->topDialog())->findChild<PictureZoomView *>();
     QString why;
     QTRY_VERIFY2(fillsTheRoom(why), qPrintable(why));
     const QSizeF phone = picture->pictureRect().size();

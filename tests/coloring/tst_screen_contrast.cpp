@@ -124,21 +124,21 @@ void TestScreenContrast::everyTextReads_data()
 
 bool TestScreenContrast::open(const QString &screen)
 {
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
+    m_fixture->frame.navigator().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
                                      routePage<SettingView, SettingBinding>(QStringLiteral("/setting")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+                                     routePage<HomeStandIn, NoControllers>(QStringLiteral("/home"))});
     if (screen.startsWith(QLatin1String("drafts")))
         return m_fixture->openDrafts() != nullptr;
     if (screen == QLatin1String("settings") || screen == QLatin1String("about")) {
         if (!m_fixture->activate())
             return false;
-        Navigator::instance().toNamed(QStringLiteral("/setting"));
+        m_fixture->frame.navigator().toNamed(QStringLiteral("/setting"));
         if (!m_fixture->frame.waitForRoute(QStringLiteral("/setting")))
             return false;
         if (screen == QLatin1String("settings"))
             return true;
-        QTest::mouseClick(qobject_cast<SettingView *>(Navigator::instance().currentPage())->aboutTile(), Qt::LeftButton);
-        return QTest::qWaitFor([] { return qobject_cast<AboutDialog *>(topDialog()) != nullptr; });
+        QTest::mouseClick(qobject_cast<SettingView *>(m_fixture->frame.navigator().currentPage())->aboutTile(), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return qobject_cast<AboutDialog *>(m_fixture->topDialog()) != nullptr; });
     }
     PaintWidget *paint = m_fixture->openPaintScreen(true);
     if (!paint)
@@ -146,11 +146,11 @@ bool TestScreenContrast::open(const QString &screen)
     if (screen == QLatin1String("leave dialog")) {
         drawStroke(paint);
         click(button(paint, QStringLiteral("back")));
-        return QTest::qWaitFor([] { return qobject_cast<LeaveDialog *>(topDialog()) != nullptr; });
+        return QTest::qWaitFor([this] { return qobject_cast<LeaveDialog *>(m_fixture->topDialog()) != nullptr; });
     }
     if (screen == QLatin1String("colour picker")) {
         click(button(paint, QStringLiteral("color")));
-        return QTest::qWaitFor([] { return qobject_cast<ColorPickerDialog *>(topDialog()) != nullptr; });
+        return QTest::qWaitFor([this] { return qobject_cast<ColorPickerDialog *>(m_fixture->topDialog()) != nullptr; });
     }
     return true;
 }
@@ -162,13 +162,13 @@ void TestScreenContrast::everyTextReads()
     AppTheme::apply(dark ? AppTheme::darkTheme1() : AppTheme::lightTheme1());
     window()->resize(1200, 860);
     QVERIFY(open(screen));
-    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+    QTRY_VERIFY(!m_fixture->frame.navigator().hasPendingOperations());
     QCoreApplication::processEvents();
 
     const QImage shown = window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QList<QWidget *> texts = textsShown(window());
     QVERIFY(!texts.isEmpty());
-    QWidget *dialog = topDialog();
+    QWidget *dialog = m_fixture->topDialog();
     int measured = 0;
     for (QWidget *text : texts) {
         // Under an open dialog only the dialog counts; the screen beneath is dimmed on purpose.

@@ -286,7 +286,7 @@ void TestStoredFaults::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
     DraftThumbnailProvider::instance().clear();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
 }
 
 void TestStoredFaults::cleanup()
@@ -297,7 +297,7 @@ void TestStoredFaults::cleanup()
 DownloadButton *TestStoredFaults::openRenderDialog()
 {
     auto *dialog = new RenderImageDialog(QtFuture::makeReadyFuture(pngOf(Qt::darkCyan, {120, 150})));
-    Navigator::instance().showDialog(dialog);
+    m_fixture->frame.navigator().showDialog(dialog);
     if (!QTest::qWaitFor([dialog] { return dialog->state() == RenderImageDialog::State::picture; }))
         return nullptr;
     return dialog->findChild<DownloadButton *>();
@@ -328,12 +328,12 @@ void TestStoredFaults::aFailedSaveKeepsThePreviousPictureAndTheFile()
         DatabaseFault made(fault, m_fixture->databaseFile());
         if (!made.made())
             QSKIP(qPrintable(made.why()));
-        NoticeSpy notices;
+        NoticeSpy notices(m_fixture->frame.notices());
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
             "^Error: DraftSaving Instance of 'DraftSaving' saveImageToDraft - error: .+")));
         click(button(paint, QStringLiteral("saveDraft")));
         QVERIFY(notices.waitFor(saveChangeFail));
-        QTRY_VERIFY(!LoadingOverlay::isOverlayShown());
+        QTRY_VERIFY(!m_fixture->frame.frame().loading().isOverlayShown());
         QVERIFY(!notices.messages().contains(QStringLiteral("Saved changes successfully!")));
         // The strokes stay to be saved again.
         QVERIFY(paint->hasUnsavedWork());
@@ -351,7 +351,7 @@ void TestStoredFaults::aFailedSaveKeepsThePreviousPictureAndTheFile()
     QCOMPARE(DraftPictureText::decode(drafts.first().image.value_or(QString())), previous);
 
     // With the fault gone, the same strokes save.
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button(paint, QStringLiteral("saveDraft")));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     QVERIFY(DraftPictureText::decode(m_fixture->drafts().first().image.value_or(QString())) != previous);
@@ -390,8 +390,8 @@ void TestStoredFaults::theDraftsTabKeepsWhatItShowed()
             "^Error: DraftImageController Instance of 'DraftImageController' getAllDraftImages - error: .+")));
     }
     // A pull to refresh: the list is read again, loudly.
-    NoticeSpy notices;
-    findController<DraftImageController>().getAllDraftImages();
+    NoticeSpy notices(m_fixture->frame.notices());
+    m_fixture->frame.controllers().find<DraftImageController>().getAllDraftImages();
     QTRY_VERIFY(!view->isShowingPlaceholder());
     QCOMPARE(shownIds(view), (QList<qint64>{6, 5}));
     for (DraftCard *card : view->grid()->cards())
@@ -448,9 +448,9 @@ void TestStoredFaults::aBrokenDraftShowsAnErrorMarkAndCanBeDeleted()
     QCOMPARE(number(m_fixture->databaseFile(), "SELECT count(*) FROM DraftImage"), 3);
 
     QTest::mouseClick(view->grid()->viewport(), Qt::RightButton, Qt::NoModifier, cardOf(view->grid(), 5)->geometry().center());
-    QTRY_VERIFY(topDialog());
-    NoticeSpy notices;
-    click(button(topDialog(), QStringLiteral("yes")));
+    QTRY_VERIFY(m_fixture->topDialog());
+    NoticeSpy notices(m_fixture->frame.notices());
+    click(button(m_fixture->topDialog(), QStringLiteral("yes")));
     QVERIFY(notices.waitFor(QStringLiteral("Deleted successfully!")));
     QTRY_COMPARE(shownIds(view), (QList<qint64>{6, 4}));
     QCOMPARE(number(m_fixture->databaseFile(), "SELECT count(*) FROM DraftImage"), 2);
@@ -471,10 +471,10 @@ void TestStoredFaults::aBrokenDraftStaysOnTheGrid()
 
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: DraftImageView Instance of 'DraftImageView' openDraft - error: draft 5: .+")));
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cardOf(view->grid(), 5)->geometry().center());
     QVERIFY(notices.waitFor(QStringLiteral("This draft could not be opened. Please try again!")));
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/draft-image"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/draft-image"));
     QCOMPARE(m_fixture->drafts().size(), 1);
     QCOMPARE(m_fixture->drafts().first().image, std::optional<QString>(broken));
 }
@@ -518,7 +518,7 @@ void TestStoredFaults::aFailedDownloadLeavesNoFile()
         QVERIFY(full->holds());
     }
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: RenderImageDialog Instance of 'RenderImageDialog' downloadImage - error: .+")));
     click(download);
@@ -562,9 +562,9 @@ void TestStoredFaults::closingTheWindowWhileDraftsLoad()
         QVERIFY(store(id, pngOf(QColor::fromHsv(int(id) * 30, 200, 200), {900, 1200})));
     DraftThumbnailProvider::instance().clear();
     QVERIFY(m_fixture->activate());
-    Navigator::instance().toNamed(QStringLiteral("/draft-image"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/draft-image"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/draft-image")));
-    auto *view = qobject_cast<DraftImageView *>(Navigator::instance().currentPage());
+    auto *view = qobject_cast<DraftImageView *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(view);
     QVERIFY(QTest::qWaitFor([view] { return !view->grid()->cards().isEmpty(); }));
 

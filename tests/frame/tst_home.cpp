@@ -25,7 +25,7 @@ private slots:
     void init()
     {
         m_frame = std::make_unique<FrameFixture>();
-        Navigator::instance().setRoutes(AppPages::routes());
+        m_frame->navigator().setRoutes(AppPages::routes());
     }
 
     void cleanup() { m_frame.reset(); }
@@ -59,7 +59,7 @@ private slots:
         QTest::mouseClick(home.searchButton(), Qt::LeftButton);
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/search")));
         QTest::qWait(0);
-        QCOMPARE(Navigator::instance().routeNames(), QStringList({"/home", "/search"}));
+        QCOMPARE(m_frame->navigator().routeNames(), QStringList({"/home", "/search"}));
     }
 
     void theMenuOffersSettings()
@@ -73,17 +73,17 @@ private slots:
         menu->actions().first()->trigger();
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
 
-        Navigator::instance().back();
+        m_frame->navigator().back();
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/home")));
-        qobject_cast<HomeView *>(Navigator::instance().currentPage())->handleMoreContextMenuItemClick(QStringLiteral("about"));
+        qobject_cast<HomeView *>(m_frame->navigator().currentPage())->handleMoreContextMenuItemClick(QStringLiteral("about"));
         QTest::qWait(0);
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/home"));
     }
 
     void tappingATabSlidesItsPageIntoView()
     {
         HomeView &home = openHome();
-        TabController *tabs = findController<HomeController>().tabController();
+        TabController *tabs = m_frame->controllers().find<HomeController>().tabController();
         QCOMPARE(tabs->length(), 4);
         QCOMPARE(tabs->index(), 0);
         QVERIFY(home.tabPages()->page(0));
@@ -100,7 +100,7 @@ private slots:
     void swipingThePagesMovesTheSelection()
     {
         HomeView &home = openHome();
-        TabController *tabs = findController<HomeController>().tabController();
+        TabController *tabs = m_frame->controllers().find<HomeController>().tabController();
         // Positions are given on the pages' frame, which stays put while the pages slide under the
         // pointer; the window delivers them to the page below it, as it does a real drag.
         TabPages *pages = home.tabPages();
@@ -124,13 +124,13 @@ private slots:
     void theSelectedTabSurvivesAVisitToAnotherRoute()
     {
         HomeView &home = openHome();
-        findController<HomeController>().tabController()->animateTo(3);
-        Navigator::instance().toNamed(QStringLiteral("/setting"));
+        m_frame->controllers().find<HomeController>().tabController()->animateTo(3);
+        m_frame->navigator().toNamed(QStringLiteral("/setting"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
-        Navigator::instance().back();
+        m_frame->navigator().back();
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/home")));
-        QCOMPARE(Navigator::instance().currentPage(), &home);
-        QCOMPARE(findController<HomeController>().tabController()->index(), 3);
+        QCOMPARE(m_frame->navigator().currentPage(), &home);
+        QCOMPARE(m_frame->controllers().find<HomeController>().tabController()->index(), 3);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/common/mixin/error_handling_mixin.h"
 #include "app/common/util/app_snack_bar_util.h"
 #include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/notice_bar.h"
 #include "framework/notice_queue.h"
 #include "platform/service_registry.h"
@@ -39,8 +40,8 @@ struct WorkingScreen
         toolBar->setFixedHeight(64);
         shell.routeArea()->addWidget(page);
         shell.routeArea()->setCurrentWidget(page);
-        NoticeQueue::instance().keepClearOf(panel);
-        NoticeQueue::instance().keepClearOf(toolBar);
+        shell.frame().notices().keepClearOf(panel);
+        shell.frame().notices().keepClearOf(toolBar);
     }
 
     QRect inShell(const QWidget *widget) const
@@ -82,15 +83,15 @@ private slots:
 
     void noticesShowOneAtATimeInOrder()
     {
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         QStringList timeline;
         QObject listening;
         connect(&queue, &NoticeQueue::started, &listening, [&timeline](const QString &message) { timeline << "start " + message; });
         connect(&queue, &NoticeQueue::finished, &listening, [&timeline](const QString &message) { timeline << "end " + message; });
 
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("first"));
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("second"));
-        AppSnackBarUtil::successSnackBar(QStringLiteral("third"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("first"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("second"));
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("third"));
         QVERIFY(queue.isShowingOrWaiting());
         QCOMPARE(queue.current()->message, QStringLiteral("first"));
         QCOMPARE(queue.current()->background, QColor::fromRgba(0xFFFF5252));
@@ -102,9 +103,9 @@ private slots:
     void theBarRestsAtTheBottomOfTheWindow()
     {
         // Long enough on screen that a busy machine cannot see it gone before it has rested.
-        NoticeQueue::instance().setTiming({10, 60000});
-        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
-        const QPointer<NoticeBar> bar = NoticeQueue::instance().currentBar();
+        m_frame->notices().setTiming({10, 60000});
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("Saved"));
+        const QPointer<NoticeBar> bar = m_frame->notices().currentBar();
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("Saved"));
         QVERIFY(restsInPlace(bar));
@@ -114,10 +115,10 @@ private slots:
 
     void aSwipeTakesTheNoticeAwayEarly()
     {
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         queue.setTiming({10, 60000});
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("swipe me"));
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("next"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("swipe me"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("next"));
         const QPointer<NoticeBar> bar = queue.currentBar();
         QVERIFY(restsInPlace(bar));
 
@@ -130,9 +131,9 @@ private slots:
 
     void aShortDragPutsTheBarBack()
     {
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         queue.setTiming({10, 60000});
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("stay"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("stay"));
         const QPointer<NoticeBar> bar = queue.currentBar();
         QVERIFY(restsInPlace(bar));
         const QPoint start = bar->rect().center();
@@ -154,13 +155,13 @@ private slots:
     void aNoticeRestsAboveTheWidgetsItKeepsClearOf()
     {
         QFETCH(bool, panelShown);
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         queue.setTiming({10, 60000});
         WorkingScreen screen(m_frame->shell());
         screen.panel->setVisible(panelShown);
         QSignalSpy clicked(screen.workArea, &QPushButton::clicked);
 
-        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("Saved"));
         const QPointer<NoticeBar> bar = queue.currentBar();
         QVERIFY(restsInPlace(bar));
         const QRect below = screen.inShell(panelShown ? screen.panel : screen.toolBar);
@@ -191,7 +192,7 @@ private slots:
     {
         QFETCH(bool, deleted);
         QFETCH(bool, whileResting);
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         queue.setTiming({10, 60000});
         WorkingScreen screen(m_frame->shell());
         const auto takeAway = [&] {
@@ -204,8 +205,8 @@ private slots:
         };
         if (!whileResting)
             takeAway();
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("swipe me"));
-        AppSnackBarUtil::errorSnackBar(QStringLiteral("next"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("swipe me"));
+        AppSnackBarUtil::errorSnackBar(m_frame->notices(), QStringLiteral("next"));
         const QPointer<NoticeBar> bar = queue.currentBar();
         QVERIFY(restsInPlace(bar));
         if (whileResting) {
@@ -229,10 +230,10 @@ private slots:
     void aResizedWindowKeepsTheNoticeAboveTheToolBar()
     {
         QFETCH(int, slideMs);
-        NoticeQueue &queue = NoticeQueue::instance();
+        NoticeQueue &queue = m_frame->notices();
         queue.setTiming({slideMs, 60000});
         WorkingScreen screen(m_frame->shell());
-        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("Saved"));
         const QPointer<NoticeBar> bar = queue.currentBar();
         // A slide's animation goes away once it has ended.
         const auto slid = [&bar] { return bar && !bar->findChild<QPropertyAnimation *>(); };
@@ -255,31 +256,31 @@ private slots:
     void checksWhileOfflineShowOneNetworkNotice()
     {
         // Long enough on screen that its colour can still be read once both checks are done.
-        NoticeQueue::instance().setTiming({10, 60000});
+        m_frame->notices().setTiming({10, 60000});
         m_frame->connectivity->setType(ConnectionType::None);
-        QSignalSpy started(&NoticeQueue::instance(), &NoticeQueue::started);
-        QFuture<bool> newest = ErrorHandlingMixin::checkNetwork();
-        QFuture<bool> popular = ErrorHandlingMixin::checkNetwork();
+        QSignalSpy started(&m_frame->notices(), &NoticeQueue::started);
+        QFuture<bool> newest = ErrorHandlingMixin::checkNetwork(m_frame->notices());
+        QFuture<bool> popular = ErrorHandlingMixin::checkNetwork(m_frame->notices());
         QTRY_VERIFY(newest.isFinished() && popular.isFinished());
         QCOMPARE(newest.result(), false);
         QCOMPARE(popular.result(), false);
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().first().toString(), QStringLiteral("A Network Problem occurred. Please Check Your Network Connection!"));
-        QVERIFY(NoticeQueue::instance().current());
-        QCOMPARE(NoticeQueue::instance().current()->background, QColor::fromRgba(0xFFFF5252));
+        QVERIFY(m_frame->notices().current());
+        QCOMPARE(m_frame->notices().current()->background, QColor::fromRgba(0xFFFF5252));
     }
 
     void anOfflineCheckWhileANoticeShowsQueuesNothing()
     {
-        NoticeQueue::instance().setTiming({10, 60000});
-        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        m_frame->notices().setTiming({10, 60000});
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("Saved"));
         m_frame->connectivity->setType(ConnectionType::None);
-        QSignalSpy started(&NoticeQueue::instance(), &NoticeQueue::started);
-        QFuture<bool> check = ErrorHandlingMixin::checkNetwork();
+        QSignalSpy started(&m_frame->notices(), &NoticeQueue::started);
+        QFuture<bool> check = ErrorHandlingMixin::checkNetwork(m_frame->notices());
         QTRY_VERIFY(check.isFinished());
         QCOMPARE(check.result(), false);
-        QVERIFY(NoticeQueue::instance().dismissCurrent());
-        QTRY_VERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QVERIFY(m_frame->notices().dismissCurrent());
+        QTRY_VERIFY(!m_frame->notices().isShowingOrWaiting());
         QCOMPARE(started.count(), 0);
     }
 
@@ -297,16 +298,16 @@ private slots:
     {
         QFETCH(ConnectionType, type);
         m_frame->connectivity->setType(type);
-        QFuture<bool> check = ErrorHandlingMixin::checkNetwork();
+        QFuture<bool> check = ErrorHandlingMixin::checkNetwork(m_frame->notices());
         QTRY_VERIFY(check.isFinished());
         QCOMPARE(check.result(), true);
-        QVERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QVERIFY(!m_frame->notices().isShowingOrWaiting());
     }
 
     void aMissingConnectivityQueryFailsTheCheck()
     {
         ServiceRegistry::instance().unregisterService(ServiceNames::connectivity);
-        QFuture<bool> check = ErrorHandlingMixin::checkNetwork();
+        QFuture<bool> check = ErrorHandlingMixin::checkNetwork(m_frame->notices());
         bool failed = false;
         check.onFailed([&failed](const std::exception &) {
                  failed = true;
@@ -314,7 +315,7 @@ private slots:
              })
             .waitForFinished();
         QVERIFY(failed);
-        QVERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QVERIFY(!m_frame->notices().isShowingOrWaiting());
     }
 
 private:

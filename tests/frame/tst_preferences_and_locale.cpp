@@ -151,9 +151,9 @@ private slots:
     void theShownWindowDecidesIsMobile()
     {
         m_frame->shell().resize(599, 900);
-        QVERIFY(DeviceHelper::isMobile());
+        QVERIFY(DeviceHelper::isMobile(m_frame->shell()));
         m_frame->shell().resize(900, 600);
-        QVERIFY(!DeviceHelper::isMobile());
+        QVERIFY(!DeviceHelper::isMobile(m_frame->shell()));
     }
 
 private:

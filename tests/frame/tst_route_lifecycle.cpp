@@ -4,6 +4,7 @@
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/dialog_layer.h"
+#include "framework/frame.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
@@ -41,30 +42,30 @@ using UnusedController = RecordingController<unusedName>;
 class ListBinding : public Bindings
 {
 public:
-    void dependencies() override
+    void dependencies(ControllerRegistry &registry) override
     {
-        ControllerRegistry::instance().lazyPut<ListController>();
-        ControllerRegistry::instance().lazyPut<UnusedController>();
+        registry.lazyPut<ListController>();
+        registry.lazyPut<UnusedController>();
     }
 };
 
 class DetailBinding : public Bindings
 {
 public:
-    void dependencies() override { ControllerRegistry::instance().lazyPut<DetailController>(); }
+    void dependencies(ControllerRegistry &registry) override { registry.lazyPut<DetailController>(); }
 };
 
 // Views look their controller up when they are built, as the application's screens do.
 class ListView : public QLabel
 {
 public:
-    ListView() { findController<ListController>(); }
+    explicit ListView(Frame &frame) { frame.controllers().find<ListController>(); }
 };
 
 class DetailView : public QLabel
 {
 public:
-    DetailView() { findController<DetailController>(); }
+    explicit DetailView(Frame &frame) { frame.controllers().find<DetailController>(); }
 };
 
 // A real mouse click as the window system delivers it to the platform window, at a given time
@@ -97,7 +98,7 @@ private slots:
     void init()
     {
         m_frame = std::make_unique<FrameFixture>();
-        Navigator::instance().setRoutes(testRoutes());
+        m_frame->navigator().setRoutes(testRoutes());
         s_events.clear();
     }
 
@@ -105,18 +106,18 @@ private slots:
 
     void controllersAreBuiltAtFirstLookupAndReadyOneTurnLater()
     {
-        Navigator::instance().toNamed(QStringLiteral("/list"));
+        m_frame->navigator().toNamed(QStringLiteral("/list"));
         QVERIFY(s_events.isEmpty()); // navigation waits for the event loop
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QCOMPARE(s_events, QStringList({"List:built", "List:init"}));
-        QVERIFY(ControllerRegistry::instance().isRegistered<UnusedController>());
-        QVERIFY(!ControllerRegistry::instance().isBuilt<UnusedController>());
+        QVERIFY(m_frame->controllers().isRegistered<UnusedController>());
+        QVERIFY(!m_frame->controllers().isBuilt<UnusedController>());
         QTRY_COMPARE(s_events, QStringList({"List:built", "List:init", "List:ready"}));
     }
 
     void poppingOrReplacingARouteRemovesItsControllers()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"), {{"book_id", 15}, {"book_title", "Flowers"}});
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
@@ -126,26 +127,26 @@ private slots:
         navigator.back();
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QVERIFY(s_events.contains("Detail:close"));
-        QVERIFY(!ControllerRegistry::instance().isRegistered<DetailController>());
+        QVERIFY(!m_frame->controllers().isRegistered<DetailController>());
 
         // Replacing the list with a page built on demand removes the list's controllers, used or not.
         s_events.clear();
         bool couldPopWhileBuilding = true;
-        navigator.off(QStringLiteral("PaintWidget"), [&couldPopWhileBuilding] {
-            couldPopWhileBuilding = Navigator::instance().canPop();
+        navigator.off(QStringLiteral("PaintWidget"), [&couldPopWhileBuilding](Frame &frame) {
+            couldPopWhileBuilding = frame.navigator().canPop();
             return new QLabel;
         });
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/PaintWidget")));
         QVERIFY(!couldPopWhileBuilding); // the replaced route does not lie beneath the new screen
         QCOMPARE(s_events, QStringList({"List:close"}));
-        QVERIFY(!ControllerRegistry::instance().isRegistered<ListController>());
-        QVERIFY(!ControllerRegistry::instance().isRegistered<UnusedController>());
+        QVERIFY(!m_frame->controllers().isRegistered<ListController>());
+        QVERIFY(!m_frame->controllers().isRegistered<UnusedController>());
         QCOMPARE(navigator.routeNames(), QStringList({"/PaintWidget"}));
     }
 
     void reopeningARouteBuildsAFreshController()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
@@ -159,16 +160,16 @@ private slots:
 
     void aRouteOpenedAnewHasControllersOfItsOwn()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
-        ListController *first = &findController<ListController>();
+        ListController *first = &m_frame->controllers().find<ListController>();
         navigator.toNamed(QStringLiteral("/detail"));
         navigator.toNamed(QStringLiteral("/list"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QCOMPARE(navigator.routeNames(), QStringList({"/list", "/detail", "/list"}));
         QCOMPARE(s_events.count("List:built"), 2);
-        ListController *second = &findController<ListController>();
+        ListController *second = &m_frame->controllers().find<ListController>();
         QVERIFY(second != first);
 
         // Going back gives the first list its own controller again, untouched.
@@ -176,12 +177,12 @@ private slots:
         navigator.back();
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/list")));
         QCOMPARE(s_events.count("List:close"), 1);
-        QCOMPARE(&findController<ListController>(), first);
+        QCOMPARE(&m_frame->controllers().find<ListController>(), first);
     }
 
     void openingARouteAsTheOnlyOneClosesEverything()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
@@ -198,7 +199,7 @@ private slots:
 
     void openingTheCurrentRouteAgainDoesNothing()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         QSignalSpy changes(&navigator, &Navigator::routeChanged);
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"));
@@ -212,7 +213,7 @@ private slots:
 
     void aControllerRemovedBeforeItsReadyTurnIsNeverCalled()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"));
         navigator.back();
@@ -224,21 +225,21 @@ private slots:
 
     void backClosesTheDialogThenTheNoticeThenPops()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/list"));
         navigator.toNamed(QStringLiteral("/detail"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
-        NoticeQueue::instance().setTiming({40, 60000});
-        AppSnackBarUtil::successSnackBar(QStringLiteral("Saved"));
+        m_frame->notices().setTiming({40, 60000});
+        AppSnackBarUtil::successSnackBar(m_frame->notices(), QStringLiteral("Saved"));
         navigator.showDialog(new QLabel(QStringLiteral("Sure?")));
 
         navigator.back();
         QTRY_VERIFY(!navigator.isDialogOpen());
-        QVERIFY(NoticeQueue::instance().isShowingOrWaiting());
+        QVERIFY(m_frame->notices().isShowingOrWaiting());
         QCOMPARE(navigator.currentRoute(), QStringLiteral("/detail"));
 
         navigator.back();
-        QTRY_VERIFY(!NoticeQueue::instance().isShowingOrWaiting());
+        QTRY_VERIFY(!m_frame->notices().isShowingOrWaiting());
         QCOMPARE(navigator.currentRoute(), QStringLiteral("/detail"));
 
         navigator.back();
@@ -250,7 +251,7 @@ private slots:
 
     void aTapOnTheBackdropClosesADismissibleDialogOnly()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         DialogFrame *dismissible = navigator.showDialog(new QLabel(QStringLiteral("Pick")), true);
         QTest::mouseClick(dismissible, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!navigator.isDialogOpen());
@@ -266,7 +267,7 @@ private slots:
 
     void closingTheTopDialogAndOpeningANamedRoute()
     {
-        Navigator &navigator = Navigator::instance();
+        Navigator &navigator = m_frame->navigator();
         navigator.toNamed(QStringLiteral("/detail"));
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/detail")));
         navigator.showDialog(new QLabel(QStringLiteral("Leave?")));
@@ -292,8 +293,8 @@ private slots:
         QFETCH(ulong, secondClickAfter);
         QFETCH(int, screenTaps);
         QFETCH(int, dialogTaps);
-        Navigator &navigator = Navigator::instance();
-        navigator.to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Open a picture")); });
+        Navigator &navigator = m_frame->navigator();
+        navigator.to(QStringLiteral("ButtonPage"), [](Frame &) { return new QPushButton(QStringLiteral("Open a picture")); });
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
         auto *screen = qobject_cast<QPushButton *>(navigator.currentPage());
         auto *close = new QPushButton(QStringLiteral("Discard"));
@@ -317,9 +318,9 @@ private slots:
 
     void aDoubleClickOnAWidgetThatStaysReachesItTwice()
     {
-        Navigator::instance().to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Tap")); });
+        m_frame->navigator().to(QStringLiteral("ButtonPage"), [](Frame &) { return new QPushButton(QStringLiteral("Tap")); });
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
-        auto *button = qobject_cast<QPushButton *>(Navigator::instance().currentPage());
+        auto *button = qobject_cast<QPushButton *>(m_frame->navigator().currentPage());
         QSignalSpy taps(button, &QPushButton::clicked);
         QWindow *window = m_frame->shell().windowHandle();
         const QPoint at = m_frame->shell().rect().center();
@@ -330,19 +331,19 @@ private slots:
 
     void theLoadingOverlayLetsInputThrough()
     {
-        Navigator::instance().to(QStringLiteral("ButtonPage"), [] { return new QPushButton(QStringLiteral("Tap")); });
+        m_frame->navigator().to(QStringLiteral("ButtonPage"), [](Frame &) { return new QPushButton(QStringLiteral("Tap")); });
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/ButtonPage")));
-        auto *button = qobject_cast<QPushButton *>(Navigator::instance().currentPage());
+        auto *button = qobject_cast<QPushButton *>(m_frame->navigator().currentPage());
         QSignalSpy taps(button, &QPushButton::clicked);
 
-        LoadingOverlay::showOverlay();
-        QVERIFY(LoadingOverlay::isOverlayShown());
+        m_frame->frame().loading().showOverlay();
+        QVERIFY(m_frame->frame().loading().isOverlayShown());
         const QPoint centre = m_frame->shell().rect().center();
         QCOMPARE(m_frame->shell().childAt(centre), button);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(&m_frame->shell(), centre));
         QCOMPARE(taps.count(), 1);
-        LoadingOverlay::dismissOverlay();
-        QVERIFY(!LoadingOverlay::isOverlayShown());
+        m_frame->frame().loading().dismissOverlay();
+        QVERIFY(!m_frame->frame().loading().isOverlayShown());
     }
 
 private:

@@ -18,6 +18,8 @@
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/paint/paint_widget.h"
+#include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 #include "framework/pending_work.h"
@@ -55,14 +57,14 @@ QString openedPictureFile()
 }
 
 template<class View>
-View *currentPageAs()
+View *currentPageAs(const MainWindow &window)
 {
-    return qobject_cast<View *>(Navigator::instance().currentPage());
+    return qobject_cast<View *>(window.shell()->frame().navigator().currentPage());
 }
 
-bool waitForRoute(const QString &route)
+bool waitForRoute(const MainWindow &window, const QString &route)
 {
-    const Navigator &navigator = Navigator::instance();
+    const Navigator &navigator = window.shell()->frame().navigator();
     return QTest::qWaitFor([&] { return !navigator.hasPendingOperations() && navigator.currentRoute() == route; }, slowMs);
 }
 
@@ -104,16 +106,16 @@ private slots:
         auto window = std::make_unique<MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(waitForRoute(QStringLiteral("/home")));
-        QCOMPARE(currentPageAs<HomeView>()->tabStrip()->labels(), englishTabs);
+        QVERIFY(waitForRoute(*window, QStringLiteral("/home")));
+        QCOMPARE(currentPageAs<HomeView>(*window)->tabStrip()->labels(), englishTabs);
 
         // The language list has no entry in the menus; its route is opened as a link would.
-        Navigator::instance().toNamed(QStringLiteral("/language"));
-        QVERIFY(waitForRoute(QStringLiteral("/language")));
-        QTest::mouseClick(currentPageAs<LanguageView>()->vietnameseRow(), Qt::LeftButton);
+        window->shell()->frame().navigator().toNamed(QStringLiteral("/language"));
+        QVERIFY(waitForRoute(*window, QStringLiteral("/language")));
+        QTest::mouseClick(currentPageAs<LanguageView>(*window)->vietnameseRow(), Qt::LeftButton);
         // Once stored, the list closes itself.
-        QVERIFY(waitForRoute(QStringLiteral("/home")));
-        auto *home = currentPageAs<HomeView>();
+        QVERIFY(waitForRoute(*window, QStringLiteral("/home")));
+        auto *home = currentPageAs<HomeView>(*window);
         QTRY_COMPARE(home->tabStrip()->labels(), vietnameseTabs);
 
         auto *newest = home->findChild<NewestImageView *>();
@@ -126,8 +128,8 @@ private slots:
         const qint64 pictureId = cell->image().id();
         QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
 
-        QVERIFY(waitForRoute(QStringLiteral("/PaintWidget")));
-        auto *paint = currentPageAs<PaintWidget>();
+        QVERIFY(waitForRoute(*window, QStringLiteral("/PaintWidget")));
+        auto *paint = currentPageAs<PaintWidget>(*window);
         // A draft is stored with its lines, so the save waits for them.
         QVERIFY(QTest::qWaitFor([paint] {
             const auto *lineArt = paint->findChild<PictureView *>();
@@ -143,11 +145,11 @@ private slots:
         QTest::mouseRelease(input, Qt::LeftButton, {}, to);
         QTRY_COMPARE(paint->controller().value().drawables().size(), 1);
 
-        QSignalSpy notices(&NoticeQueue::instance(), &NoticeQueue::started);
+        QSignalSpy notices(&window->shell()->frame().notices(), &NoticeQueue::started);
         QTest::mouseClick(paint->findChild<QAbstractButton *>(QStringLiteral("saveDraft")), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&notices] { return !notices.isEmpty(); }, slowMs));
         QCOMPARE(notices.first().first().toString(), QStringLiteral("Lưu thay đổi thành công!"));
-        QVERIFY(QTest::qWaitFor([] { return PendingWork::instance().isEmpty(); }, slowMs));
+        QVERIFY(QTest::qWaitFor([&window] { return window->shell()->frame().pendingWork().isEmpty(); }, slowMs));
 
         QFile opened(openedPictureFile());
         QVERIFY(opened.open(QIODevice::WriteOnly));
@@ -181,8 +183,8 @@ private slots:
         QCOMPARE(*firstPaint.labels, vietnameseTabs);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tintaro - Tranh tô màu"));
 
-        QVERIFY(waitForRoute(QStringLiteral("/home")));
-        auto *home = currentPageAs<HomeView>();
+        QVERIFY(waitForRoute(window, QStringLiteral("/home")));
+        auto *home = currentPageAs<HomeView>(window);
         TabStrip *strip = home->tabStrip();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(3).center());
         DraftImageView *drafts = nullptr;

@@ -17,6 +17,8 @@
 #include "app/modules/paint/paint_widget.h"
 #include "app/providers/draft_image_provider.h"
 #include "app/providers/painting_journal_store.h"
+#include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 
@@ -67,16 +69,16 @@ int journalEntries()
     return int(ProgramDatabase::queryNumber(databaseFile(qEnvironmentVariable("HOME")), "SELECT count(*) FROM DraftJournal", -1));
 }
 
-bool waitForRoute(const QString &route)
+bool waitForRoute(const MainWindow &window, const QString &route)
 {
-    const Navigator &navigator = Navigator::instance();
+    const Navigator &navigator = window.shell()->frame().navigator();
     return QTest::qWaitFor([&] { return !navigator.hasPendingOperations() && navigator.currentRoute() == route; }, slowMs);
 }
 
 template<class View>
-View *currentPageAs()
+View *currentPageAs(const MainWindow &window)
 {
-    return qobject_cast<View *>(Navigator::instance().currentPage());
+    return qobject_cast<View *>(window.shell()->frame().navigator().currentPage());
 }
 
 QImage capture(PaintWidget *paint)
@@ -116,15 +118,15 @@ private slots:
         QVERIFY(!ProgramStart::prepare({QStringLiteral("dabwell")}, ProgramStart::environment()).has_value());
         MainWindow window;
         window.show();
-        QVERIFY(waitForRoute(QStringLiteral("/home")));
-        auto *newest = currentPageAs<HomeView>()->findChild<NewestImageView *>();
+        QVERIFY(waitForRoute(window, QStringLiteral("/home")));
+        auto *newest = currentPageAs<HomeView>(window)->findChild<NewestImageView *>();
         LazyGrid *grid = newest->body()->grid();
         QVERIFY(QTest::qWaitFor([grid] { return grid->isVisible() && grid->builtCount() > 0; }, slowMs));
         auto *cell = qobject_cast<ImageItemWidget *>(grid->cell(0));
         QVERIFY(QTest::qWaitFor([cell] { return cell->preview()->state() == PictureView::State::Ready; }, slowMs));
         QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-        QVERIFY(waitForRoute(QStringLiteral("/PaintWidget")));
-        auto *paint = currentPageAs<PaintWidget>();
+        QVERIFY(waitForRoute(window, QStringLiteral("/PaintWidget")));
+        auto *paint = currentPageAs<PaintWidget>(window);
         QVERIFY(QTest::qWaitFor([paint] {
             const auto *lineArt = paint->findChild<PictureView *>();
             return paint->canvas() && lineArt && lineArt->state() == PictureView::State::Ready;
@@ -182,22 +184,22 @@ private slots:
         QVERIFY(!ProgramStart::prepare({QStringLiteral("dabwell")}, ProgramStart::environment()).has_value());
         MainWindow window;
         window.show();
-        QVERIFY(waitForRoute(QStringLiteral("/home")) || waitForRoute(QStringLiteral("/PaintWidget")));
+        QVERIFY(waitForRoute(window, QStringLiteral("/home")) || waitForRoute(window, QStringLiteral("/PaintWidget")));
         auto left = PaintingJournalStore::read();
         QVERIFY(QTest::qWaitFor([&left] { return left.isFinished(); }, slowMs));
         if (left.result()) {
-            QVERIFY(waitForRoute(QStringLiteral("/PaintWidget")));
+            QVERIFY(waitForRoute(window, QStringLiteral("/PaintWidget")));
             say(QStringLiteral("recovered"));
         } else {
             // Nothing left to recover: the save it was killed in completed, and the draft holds it.
             auto drafts = DraftImageProvider::instance().getDraftSummaries();
             QVERIFY(QTest::qWaitFor([&drafts] { return drafts.isFinished(); }, slowMs));
             QCOMPARE(drafts.result().size(), 1);
-            PaintScreenOpener::openDraft(&window, drafts.result().first().id);
-            QVERIFY(waitForRoute(QStringLiteral("/PaintWidget")));
+            PaintScreenOpener::openDraft(window.shell()->frame(), &window, drafts.result().first().id);
+            QVERIFY(waitForRoute(window, QStringLiteral("/PaintWidget")));
             say(QStringLiteral("from the draft"));
         }
-        auto *paint = currentPageAs<PaintWidget>();
+        auto *paint = currentPageAs<PaintWidget>(window);
         QVERIFY(QTest::qWaitFor([paint] {
             const auto *lineArt = paint->findChild<PictureView *>();
             return paint->canvas() && lineArt && lineArt->state() == PictureView::State::Ready;

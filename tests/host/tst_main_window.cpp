@@ -9,7 +9,7 @@
 #include "framework/app_icon.h"
 #include "framework/app_shell.h"
 #include "framework/dialog_layer.h"
-#include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/locale.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
@@ -34,18 +34,22 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private:
-    // What ending a run leaves: no screens, controllers or services, as at the next start.
+    // What ending a run leaves once its window has gone with its screens and controllers: no
+    // services, as at the next start.
     static void endRun()
     {
-        Navigator::instance().reset();
-        ControllerRegistry::instance().clear();
         ServiceRegistry::instance().clear();
     }
 
-    static bool shown(QWidget &window)
+    static Navigator &navigatorOf(const MainWindow &window)
+    {
+        return window.shell()->frame().navigator();
+    }
+
+    static bool shown(MainWindow &window)
     {
         window.show();
-        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([] { return Navigator::instance().currentRoute() == QLatin1String("/home"); });
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&window] { return navigatorOf(window).currentRoute() == QLatin1String("/home"); });
     }
 
     static void storeLanguage(const QString &language)
@@ -82,9 +86,7 @@ private slots:
 
     void cleanup()
     {
-        Navigator::instance().reset();
-        ControllerRegistry::instance().clear();
-        ServiceRegistry::instance().clear();
+        endRun();
     }
 
     void theWindowOpensHomeInEnglishAndRegistersEveryService()
@@ -96,8 +98,8 @@ private slots:
         QCOMPARE(window.size(), QSize(480, 860).boundedTo(window.screen()->availableGeometry().size() - frame));
         QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
         QCOMPARE(window.windowTitle(), QStringLiteral("Tintaro"));
-        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        QTRY_COMPARE(navigatorOf(window).currentRoute(), QStringLiteral("/home"));
+        auto *home = qobject_cast<HomeView *>(navigatorOf(window).currentPage());
         QVERIFY(home);
         QCOMPARE(home->tabStrip()->labels(), QStringList({"Newest", "Popular", "Book", "Draft"}));
 
@@ -116,8 +118,8 @@ private slots:
         }
         MainWindow window;
         window.show();
-        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        QTRY_COMPARE(navigatorOf(window).currentRoute(), QStringLiteral("/home"));
+        auto *home = qobject_cast<HomeView *>(navigatorOf(window).currentPage());
         QTRY_COMPARE(home->tabStrip()->labels(), QStringList({QStringLiteral("Mới nhất"), QStringLiteral("Phổ biến"), QStringLiteral("Sách"), QStringLiteral("Bản lưu")}));
         QCOMPARE(window.windowTitle(), QStringLiteral("Tintaro - Tranh tô màu"));
     }
@@ -211,9 +213,9 @@ private slots:
 
         QImage lineArt(400, 500, QImage::Format_ARGB32_Premultiplied);
         lineArt.fill(Qt::transparent);
-        Navigator::instance().to(QStringLiteral("PaintWidget"), [lineArt] { return new PaintWidget(PictureView::fromImage(lineArt), 7); });
-        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/PaintWidget"));
-        auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        navigatorOf(window).to(QStringLiteral("PaintWidget"), [lineArt](Frame &in) { return new PaintWidget(in, PictureView::fromImage(lineArt), 7); });
+        QTRY_COMPARE(navigatorOf(window).currentRoute(), QStringLiteral("/PaintWidget"));
+        auto *paint = qobject_cast<PaintWidget *>(navigatorOf(window).currentPage());
         QTRY_VERIFY(paint->canvas());
         paint->controller().addDrawables({std::make_shared<scribbo::FreeStyleDrawable>(
                 scribbo::PointList({QPointF(10, 10), QPointF(200, 200)}), 0xFFF44336, 8.0)});
@@ -221,11 +223,11 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(window.shell()->dialogLayer()->top() && qobject_cast<LeaveDialog *>(window.shell()->dialogLayer()->top()->content()));
         QVERIFY(window.isVisible());
-        Navigator::instance().back();
+        navigatorOf(window).back();
         QTRY_VERIFY(!window.shell()->dialogLayer()->isOpen());
 
-        Navigator::instance().offAllNamed(QStringLiteral("/home"));
-        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        navigatorOf(window).offAllNamed(QStringLiteral("/home"));
+        QTRY_COMPARE(navigatorOf(window).currentRoute(), QStringLiteral("/home"));
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!window.isVisible());
     }
@@ -235,7 +237,7 @@ private slots:
         auto *window = new MainWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        QTRY_COMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        QTRY_COMPARE(navigatorOf(*window).currentRoute(), QStringLiteral("/home"));
         QTimer::singleShot(0, window, &QWidget::close);
         // Only a program that ends by itself returns 0 here; the guard turns a hang into a failure.
         QTimer guard;

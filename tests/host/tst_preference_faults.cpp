@@ -4,6 +4,9 @@
 #include "app/preferences/device_helper.h"
 #include "app/preferences/shared_preference.h"
 #include "app/modules/language/controllers/language_controller.h"
+#include "framework/app_shell.h"
+#include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/translations.h"
 #include "platform/service_registry.h"
 #include "services/desktop_preferences.h"
@@ -93,8 +96,9 @@ private slots:
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
                 "^Error: LanguageController Instance of 'LanguageController' updateLanguageMode - error: .+")));
         }
-        LanguageController controller;
-        controller.updateLanguageMode(LocaleEnum::en.locale());
+        AppShell shell;
+        shell.frame().controllers().lazyPut<LanguageController>();
+        shell.frame().controllers().find<LanguageController>().updateLanguageMode(LocaleEnum::en.locale());
         QCOMPARE(Translations::instance().currentLocale().value_or(Locale()).name(), LocaleEnum::en.locale().name());
         QCOMPARE(translate(QStringLiteral("saveImageFail")), QStringLiteral("Save image failed! Please try again"));
         QCOMPARE(DeviceHelper::getCurrentLocale().name(), LocaleEnum::en.locale().name());

@@ -36,9 +36,9 @@ constexpr int waitMs = 60000;
 
 bool open(CatalogueFixture &fixture, const QString &route)
 {
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    fixture.frame.navigator().offAllNamed(QStringLiteral("/home"));
     if (route != QLatin1String("/home"))
-        Navigator::instance().toNamed(route);
+        fixture.frame.navigator().toNamed(route);
     return fixture.frame.waitForRoute(route);
 }
 
@@ -59,7 +59,7 @@ bool shoot(const QDir &output, const QString &themeName)
         shell.resize(width, 860);
         if (!open(fixture, QStringLiteral("/home")))
             return false;
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
+        auto *home = qobject_cast<HomeView *>(fixture.frame.navigator().currentPage());
         LazyGrid *grid = home->findChild<NewestImageView *>()->body()->grid();
         if (!QTest::qWaitFor([grid] { return grid->isVisible() && grid->count() > 5 && picturesSettled(grid); }, waitMs))
             return false;
@@ -75,14 +75,14 @@ bool shoot(const QDir &output, const QString &themeName)
     shell.resize(480, 860);
     if (!fixture.frame.prepareStore({}) || !open(fixture, QStringLiteral("/setting")))
         return false;
-    auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+    auto *settings = qobject_cast<SettingView *>(fixture.frame.navigator().currentPage());
     if (!tabTo(&shell, settings->languageTile()) || !save(QStringLiteral("settings-en")))
         return false;
     // Vietnamese, chosen on the language screen with the keyboard.
     press(&shell, Qt::Key_Return);
     if (!fixture.frame.waitForRoute(QStringLiteral("/language")))
         return false;
-    if (!tabTo(&shell, qobject_cast<LanguageView *>(Navigator::instance().currentPage())->vietnameseRow()))
+    if (!tabTo(&shell, qobject_cast<LanguageView *>(fixture.frame.navigator().currentPage())->vietnameseRow()))
         return false;
     press(&shell, Qt::Key_Return);
     if (!fixture.frame.preferences->releaseWrite(true) || !fixture.frame.waitForRoute(QStringLiteral("/setting")))
@@ -92,7 +92,7 @@ bool shoot(const QDir &output, const QString &themeName)
     if (!tabTo(&shell, settings->aboutTile()))
         return false;
     press(&shell, Qt::Key_Return);
-    if (!QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, waitMs))
+    if (!QTest::qWaitFor([&fixture] { return fixture.frame.navigator().isDialogOpen(); }, waitMs))
         return false;
     press(&shell, Qt::Key_Tab);
     press(&shell, Qt::Key_Tab);

@@ -30,11 +30,6 @@ using namespace keyboard;
 
 namespace {
 
-DialogLayer *dialogs()
-{
-    return AppShell::current()->dialogLayer();
-}
-
 bool storeDraft(qint64 id)
 {
     return finished(DraftImageProvider::instance().saveDraftPicture(id, filledPng({80, 100}, Qt::yellow)));
@@ -68,6 +63,8 @@ private:
     void openDialog(const QString &dialog, QString &route, QPointer<QWidget> &opener);
     QWidget *window() { return &m_fixture->frame.shell(); }
 
+    DialogLayer *dialogs() const { return m_fixture->frame.shell().dialogLayer(); }
+
     std::unique_ptr<PaintFixture> m_fixture;
 };
 
@@ -92,7 +89,7 @@ void TestDialogKeyboard::theRenderDialogKeepsTheKeyboard()
     press(window(), Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QCOMPARE(dialogs()->top(), frame);
-    QVERIFY(!Navigator::instance().hasPendingOperations());
+    QVERIFY(!m_fixture->frame.navigator().hasPendingOperations());
     QCOMPARE(paint->controller().value().drawables().size(), 1);
     QVERIFY(m_fixture->drafts().isEmpty());
 
@@ -143,9 +140,9 @@ void TestDialogKeyboard::escapeClosesEveryDialog_data()
 
 void TestDialogKeyboard::openDialog(const QString &dialog, QString &route, QPointer<QWidget> &opener)
 {
-    Navigator::instance().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
+    m_fixture->frame.navigator().setRoutes({routePage<DraftImageView, DraftImageBinding>(QStringLiteral("/draft-image")),
                                      routePage<SettingView, SettingBinding>(QStringLiteral("/setting")),
-                                     routePage<QWidget, NoControllers>(QStringLiteral("/home"))});
+                                     routePage<HomeStandIn, NoControllers>(QStringLiteral("/home"))});
     if (dialog == QLatin1String("delete")) {
         QVERIFY(storeDraft(5));
         DraftImageView *drafts = m_fixture->openDrafts();
@@ -158,10 +155,10 @@ void TestDialogKeyboard::openDialog(const QString &dialog, QString &route, QPoin
         QTRY_VERIFY(dialogs()->top() && qobject_cast<DeleteDraftDialog *>(dialogs()->top()->content()));
     } else if (dialog == QLatin1String("about")) {
         QVERIFY(m_fixture->activate());
-        Navigator::instance().toNamed(QStringLiteral("/setting"));
+        m_fixture->frame.navigator().toNamed(QStringLiteral("/setting"));
         route = QStringLiteral("/setting");
         QVERIFY(m_fixture->frame.waitForRoute(route));
-        opener = qobject_cast<SettingView *>(Navigator::instance().currentPage())->aboutTile();
+        opener = qobject_cast<SettingView *>(m_fixture->frame.navigator().currentPage())->aboutTile();
         QVERIFY(tabTo(window(), opener));
         press(window(), Qt::Key_Return);
         QTRY_VERIFY(dialogs()->top() && qobject_cast<AboutDialog *>(dialogs()->top()->content()));
@@ -194,19 +191,19 @@ void TestDialogKeyboard::escapeClosesEveryDialog()
         return;
     QVERIFY(!opener || !opener->isEnabled() || !dialogs()->top()->isAncestorOf(opener));
     // Whatever lies beneath cannot take the focus.
-    QVERIFY(!AppShell::current()->routeArea()->isEnabled());
+    QVERIFY(!m_fixture->frame.shell().routeArea()->isEnabled());
 
     press(window(), Qt::Key_Escape);
     QVERIFY(!dialogs()->isOpen());
-    QVERIFY(AppShell::current()->routeArea()->isEnabled());
+    QVERIFY(m_fixture->frame.shell().routeArea()->isEnabled());
     QCoreApplication::processEvents();
-    QVERIFY(!Navigator::instance().hasPendingOperations());
-    QCOMPARE(Navigator::instance().currentRoute(), route);
+    QVERIFY(!m_fixture->frame.navigator().hasPendingOperations());
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), route);
     QCOMPARE(focused(), opener.data());
     if (route == QLatin1String("/draft-image"))
         QCOMPARE(m_fixture->drafts().size(), 1);
     if (route == QLatin1String("/PaintWidget"))
-        QCOMPARE(qobject_cast<PaintWidget *>(Navigator::instance().currentPage())->controller().value().drawables().size(), 1);
+        QCOMPARE(qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage())->controller().value().drawables().size(), 1);
 }
 
 void TestDialogKeyboard::enterGivesTheDefaultAnswer_data()
@@ -246,12 +243,12 @@ void TestDialogKeyboard::enterGivesTheDefaultAnswer()
     press(window(), Qt::Key_Return);
     QCOMPARE(clicked.count(), 1);
     QTRY_VERIFY(!dialogs()->isOpen());
-    QTRY_VERIFY(!Navigator::instance().hasPendingOperations());
+    QTRY_VERIFY(!m_fixture->frame.navigator().hasPendingOperations());
     if (dialog == QLatin1String("leave")) {
         QTRY_COMPARE(m_fixture->drafts().size(), 1);
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+        QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
     } else {
-        QCOMPARE(Navigator::instance().currentRoute(), route);
+        QCOMPARE(m_fixture->frame.navigator().currentRoute(), route);
     }
     if (dialog == QLatin1String("delete"))
         QCOMPARE(m_fixture->drafts().size(), 1);
@@ -263,7 +260,7 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
     AppConfig config = AppConfig::current();
     config.serverAddress = QStringLiteral("127.0.0.1:1");
     AppConfig::setCurrent(config);
-    Navigator::instance().setRoutes(AppPages::routes());
+    m_fixture->frame.navigator().setRoutes(AppPages::routes());
 
     struct Screen
     {
@@ -272,10 +269,10 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
     };
     const auto named = [this](const QString &route, const QVariantMap &arguments = {}) {
         return [this, route, arguments]() -> QWidget * {
-            Navigator::instance().offAllNamed(QStringLiteral("/home"));
+            m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
             if (route != QLatin1String("/home"))
-                Navigator::instance().toNamed(route, arguments);
-            return m_fixture->frame.waitForRoute(route) ? Navigator::instance().currentPage() : nullptr;
+                m_fixture->frame.navigator().toNamed(route, arguments);
+            return m_fixture->frame.waitForRoute(route) ? m_fixture->frame.navigator().currentPage() : nullptr;
         };
     };
     const QList<Screen> screens{
@@ -291,7 +288,7 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
              if (!paint)
                  return nullptr;
              button(paint, QStringLiteral("render"))->click();
-             const auto shown = [] {
+             const auto shown = [this] {
                  auto *render = dialogs()->top() ? qobject_cast<RenderImageDialog *>(dialogs()->top()->content()) : nullptr;
                  return render && render->state() == RenderImageDialog::State::picture;
              };
@@ -328,7 +325,7 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
             QVERIFY2(!buttons[i]->accessibleName().isEmpty(), qPrintable(what));
             QVERIFY2(buttons[i]->toolTip().startsWith(buttons[i]->accessibleName()), qPrintable(what));
         }
-        Navigator::instance().reset();
+        m_fixture->frame.navigator().reset();
     }
 }
 

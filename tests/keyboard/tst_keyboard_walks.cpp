@@ -68,13 +68,13 @@ private slots:
         NetworkImageLoader::instance().reset();
         m_server = std::make_unique<SampleCatalogueServer>();
         QVERIFY(m_server->isListening());
-        Navigator::instance().setRoutes(AppPages::routes());
+        m_frame->navigator().setRoutes(AppPages::routes());
         QVERIFY(m_frame->prepareStore({}));
     }
 
     void cleanup()
     {
-        Navigator::instance().reset();
+        m_frame->navigator().reset();
         m_server.reset();
         m_frame.reset();
     }
@@ -94,14 +94,14 @@ private:
     // The home screen, active and with its newest pictures in.
     HomeView *openHome()
     {
-        Navigator::instance().offAllNamed(QStringLiteral("/home"));
+        m_frame->navigator().offAllNamed(QStringLiteral("/home"));
         if (!m_frame->waitForRoute(QStringLiteral("/home")))
             return nullptr;
         window()->activateWindow();
         if (!QTest::qWaitForWindowActive(window()))
             return nullptr;
-        auto *home = qobject_cast<HomeView *>(Navigator::instance().currentPage());
-        NewestImageController &newest = findController<NewestImageController>();
+        auto *home = qobject_cast<HomeView *>(m_frame->navigator().currentPage());
+        NewestImageController &newest = m_frame->controllers().find<NewestImageController>();
         LazyGrid *grid = newestGrid(home);
         const bool shown = QTest::qWaitFor([&] { return !newest.isLoading().value() && !newest.items().isEmpty() && grid->isVisible(); }, slowMs);
         return shown ? home : nullptr;
@@ -145,23 +145,23 @@ void TestKeyboardWalks::aPictureOfTheNewestTabOpensAndLeavesByKeyboard()
     press(window(), Qt::Key_Right);
     QCOMPARE(grid->currentIndex(), 5);
 
-    const qint64 id = findController<NewestImageController>().items().at(5).id();
+    const qint64 id = m_frame->controllers().find<NewestImageController>().items().at(5).id();
     press(window(), Qt::Key_Return);
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(m_frame->navigator().currentPage());
     QCOMPARE(paint->imageId(), id);
 
     // Nothing was drawn: Escape leaves at once, for home, which the picture had replaced.
     press(window(), Qt::Key_Escape);
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/home")));
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{QStringLiteral("/home")});
+    QCOMPARE(m_frame->navigator().routeNames(), QStringList{QStringLiteral("/home")});
 }
 
 void TestKeyboardWalks::theTabStripAnswersTheArrows()
 {
     HomeView *home = openHome();
     QVERIFY(home);
-    TabController *tabs = findController<HomeController>().tabController();
+    TabController *tabs = m_frame->controllers().find<HomeController>().tabController();
     QVERIFY(tabTo(window(), home->tabStrip()));
     QVERIFY(FocusRing::shownOn(home->tabStrip()));
     QCOMPARE(home->tabStrip()->accessibleName(), QStringLiteral("Newest"));
@@ -189,7 +189,7 @@ void TestKeyboardWalks::theGridLoadsFurtherPagesAsTheKeyboardReachesItsEnd()
 {
     HomeView *home = openHome();
     QVERIFY(home);
-    NewestImageController &newest = findController<NewestImageController>();
+    NewestImageController &newest = m_frame->controllers().find<NewestImageController>();
     LazyGrid *grid = newestGrid(home);
     const qsizetype firstPage = newest.items().size();
     QVERIFY(newest.hasMore());
@@ -224,7 +224,7 @@ void TestKeyboardWalks::theLanguageIsChosenByKeyboard()
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
 
-    auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+    auto *settings = qobject_cast<SettingView *>(m_frame->navigator().currentPage());
     QCOMPARE(settings->languageTile()->title(), QStringLiteral("Language"));
     QCOMPARE(settings->languageTile()->subtitle(), QStringLiteral("Change language of application"));
     QVERIFY(tabTo(window(), settings->languageTile()));
@@ -232,7 +232,7 @@ void TestKeyboardWalks::theLanguageIsChosenByKeyboard()
     press(window(), Qt::Key_Return);
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/language")));
 
-    auto *language = qobject_cast<LanguageView *>(Navigator::instance().currentPage());
+    auto *language = qobject_cast<LanguageView *>(m_frame->navigator().currentPage());
     QVERIFY(tabTo(window(), language->vietnameseRow()));
     press(window(), Qt::Key_Space);
     QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
@@ -246,7 +246,7 @@ void TestKeyboardWalks::theLanguageIsChosenByKeyboard()
     QVERIFY(tabTo(window(), settings->languageTile()));
     press(window(), Qt::Key_Enter);
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/language")));
-    language = qobject_cast<LanguageView *>(Navigator::instance().currentPage());
+    language = qobject_cast<LanguageView *>(m_frame->navigator().currentPage());
     QVERIFY(language->vietnameseRow()->isMarked());
     QVERIFY(tabTo(window(), language->englishRow()));
     press(window(), Qt::Key_Return);
@@ -285,21 +285,21 @@ void TestKeyboardWalks::escapeAndAltLeftGoBackWhereABackArrowIsShown()
     // On home, which has no back arrow, the keys change nothing.
     press(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
-    QVERIFY(!Navigator::instance().hasPendingOperations());
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{QStringLiteral("/home")});
+    QVERIFY(!m_frame->navigator().hasPendingOperations());
+    QCOMPARE(m_frame->navigator().routeNames(), QStringList{QStringLiteral("/home")});
 
-    Navigator::instance().toNamed(route, arguments);
+    m_frame->navigator().toNamed(route, arguments);
     QVERIFY(m_frame->waitForRoute(route));
     press(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/home")));
-    QCOMPARE(Navigator::instance().routeNames(), QStringList{QStringLiteral("/home")});
+    QCOMPARE(m_frame->navigator().routeNames(), QStringList{QStringLiteral("/home")});
 }
 
 void TestKeyboardWalks::ctrlFOpensSearchAndF5ReadsTheListAgain()
 {
     HomeView *home = openHome();
     QVERIFY(home);
-    NewestImageController &newest = findController<NewestImageController>();
+    NewestImageController &newest = m_frame->controllers().find<NewestImageController>();
     LazyGrid *grid = newestGrid(home);
     QVERIFY(tabTo(window(), grid));
     press(window(), Qt::Key_End);
@@ -314,7 +314,7 @@ void TestKeyboardWalks::ctrlFOpensSearchAndF5ReadsTheListAgain()
 
     press(window(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/search")));
-    auto *search = qobject_cast<SearchView *>(Navigator::instance().currentPage());
+    auto *search = qobject_cast<SearchView *>(m_frame->navigator().currentPage());
     QTRY_COMPARE(focused(), search->field());
     QTest::keyClicks(search->field(), QStringLiteral("cat"));
     QTRY_VERIFY_WITH_TIMEOUT(search->body()->grid()->isVisible(), slowMs);
@@ -328,16 +328,16 @@ void TestKeyboardWalks::ctrlFOpensSearchAndF5ReadsTheListAgain()
 void TestKeyboardWalks::aButtonClickedWithTheMouseWearsNoRing()
 {
     QVERIFY(openHome());
-    Navigator::instance().toNamed(QStringLiteral("/setting"));
+    m_frame->navigator().toNamed(QStringLiteral("/setting"));
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
-    auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+    auto *settings = qobject_cast<SettingView *>(m_frame->navigator().currentPage());
     QVERIFY(tabTo(window(), settings->privacyTile()));
     QVERIFY(FocusRing::shownOn(settings->privacyTile()));
 
     // The about dialog's close button, clicked, takes the focus and closes the dialog, and the
     // focus comes back to the tile without a ring.
     QTest::mouseClick(settings->aboutTile(), Qt::LeftButton);
-    QTRY_VERIFY(Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(m_frame->navigator().isDialogOpen());
     QVERIFY(!FocusRing::shownOn(settings->aboutTile()));
     QList<FilledButton *> buttons = m_frame->shell().dialogLayer()->top()->findChildren<FilledButton *>();
     QVERIFY(!buttons.isEmpty());
@@ -345,7 +345,7 @@ void TestKeyboardWalks::aButtonClickedWithTheMouseWearsNoRing()
     QVERIFY(buttons.last()->hasFocus());
     QVERIFY(!FocusRing::shownOn(buttons.last()));
     QTest::mouseRelease(buttons.last(), Qt::LeftButton);
-    QTRY_VERIFY(!Navigator::instance().isDialogOpen());
+    QTRY_VERIFY(!m_frame->navigator().isDialogOpen());
     QVERIFY(settings->aboutTile()->hasFocus());
     QVERIFY(!FocusRing::shownOn(settings->aboutTile()));
     // The next Tab brings the ring back.

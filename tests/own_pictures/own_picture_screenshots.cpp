@@ -48,16 +48,16 @@ int main(int argc, char **argv)
         return 1;
 
     PaintFixture fixture;
-    PaintFixture::routeDraftsAndHome();
-    auto *entry = new OwnPictureEntry(&fixture.frame.shell());
+    fixture.routeDraftsAndHome();
+    auto *entry = new OwnPictureEntry(fixture.frame.shell());
     entry->setReady();
     fixture.frame.shell().resize(1000, 860);
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    fixture.frame.navigator().toNamed(QStringLiteral("/home"));
     if (!fixture.frame.waitForRoute(QStringLiteral("/home")))
         return 1;
     entry->openFiles({photo});
     MakeLineArtDialog *step = nullptr;
-    if (!QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(topDialog())) != nullptr; }, 30000))
+    if (!QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(fixture.topDialog())) != nullptr; }, 30000))
         return 1;
     if (!QTest::qWaitFor([step] { return !step->preview()->isBusy(); }, 30000))
         return 1;
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     QTest::mouseClick(step->useButton(), Qt::LeftButton);
     if (!fixture.frame.waitForRoute(QStringLiteral("/PaintWidget")))
         return 1;
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(fixture.frame.navigator().currentPage());
     if (!paint || !QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
         return 1;
     QCoreApplication::processEvents();

@@ -184,19 +184,19 @@ private:
 void TestOwnPictures::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     m_files = std::make_unique<QTemporaryDir>();
-    m_entry = new OwnPictureEntry(&m_fixture->frame.shell());
+    m_entry = new OwnPictureEntry(m_fixture->frame.shell());
     m_entry->setReady();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     QVERIFY(m_fixture->activate());
 }
 
 void TestOwnPictures::cleanup()
 {
-    NoticeQueue::instance().clear();
+    m_fixture->frame.notices().clear();
     delete m_entry;
     m_fixture.reset();
     m_files.reset();
@@ -215,7 +215,7 @@ PaintWidget *TestOwnPictures::ownPaintScreen()
 {
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
         return nullptr;
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     if (!paint || !QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
         return nullptr;
     QCoreApplication::processEvents();
@@ -225,7 +225,7 @@ PaintWidget *TestOwnPictures::ownPaintScreen()
 MakeLineArtDialog *TestOwnPictures::lineArtStep()
 {
     MakeLineArtDialog *step = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(topDialog())) != nullptr; }, 30000);
+    const bool shown = QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(m_fixture->topDialog())) != nullptr; }, 30000);
     return shown ? step : nullptr;
 }
 
@@ -252,7 +252,7 @@ void TestOwnPictures::cleanLineArtOpensAsItIs()
     m_entry->openFiles({write(name, bytes)});
     PaintWidget *paint = ownPaintScreen();
     QVERIFY(paint);
-    QVERIFY(!topDialog());
+    QVERIFY(!m_fixture->topDialog());
     QVERIFY(OwnPictureId::isOwn(paint->imageId()));
     QCOMPARE(paint->imageId(), OwnPictureId::of(OwnPictureFile::fromBytes(bytes).fingerprint));
 
@@ -334,11 +334,11 @@ void TestOwnPictures::aDropOpensTheFileOrPicture()
 
 void TestOwnPictures::ctrlVPastesAPictureAsANewPage()
 {
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QGuiApplication::clipboard()->setText(QStringLiteral("not a picture"));
     QTest::keyClick(&m_fixture->frame.shell(), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(notices.waitFor(QStringLiteral("The clipboard holds no picture.")));
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
 
     const QImage drawing = cleanDrawing(QSize(600, 900));
     QGuiApplication::clipboard()->setImage(drawing);
@@ -363,11 +363,11 @@ void TestOwnPictures::ctrlVPastesAPictureAsANewPage()
     QVERIFY(step);
     QTest::keyClick(step->detailSlider(), Qt::Key_Return);
     // The fill is unsaved: the user is asked before the new page takes its place.
-    QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("discard")); }, 30000));
-    click(button(topDialog(), QStringLiteral("discard")));
+    QVERIFY(QTest::qWaitFor([this] { return m_fixture->topDialog() && button(m_fixture->topDialog(), QStringLiteral("discard")); }, 30000));
+    click(button(m_fixture->topDialog(), QStringLiteral("discard")));
     PaintWidget *pasted = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
-        pasted = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+        pasted = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
         return pasted && pasted->imageId() != first && pasted->canvas();
     }, 30000));
     QCOMPARE(pasted->captureCanvas().lineArt.size(), copied.size());
@@ -378,7 +378,7 @@ void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
     m_entry->openFiles({write(QStringLiteral("photo.jpg"), encoded(garden(QSize(800, 600)), "JPEG"))});
     MakeLineArtDialog *step = lineArtStep();
     QVERIFY(step);
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
     LineArtPreview *preview = step->preview();
     QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
     QVERIFY(!preview->lineArt().isNull());
@@ -400,7 +400,7 @@ void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
     click(step->useButton());
     PaintWidget *paint = ownPaintScreen();
     QVERIFY(paint);
-    QVERIFY(!topDialog());
+    QVERIFY(!m_fixture->topDialog());
     QCOMPARE(paint->captureCanvas().lineArt, chosen);
     // The fill keeps to the outline of the house's wall: the sky and the tree stay unpainted.
     scribbo::setFreeStyleMode(paint->controller(), scribbo::FreeStyleMode::fill);
@@ -423,9 +423,9 @@ void TestOwnPictures::cancellingTheLineArtStepOpensNothing()
     MakeLineArtDialog *step = lineArtStep();
     QVERIFY(step);
     click(button(step, QStringLiteral("cancel")));
-    QTRY_VERIFY(!topDialog());
+    QTRY_VERIFY(!m_fixture->topDialog());
     QCoreApplication::processEvents();
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
     auto sitting = PaintingJournalStore::read();
     QVERIFY(finished(sitting));
     QVERIFY(!sitting.result());
@@ -497,12 +497,12 @@ void TestOwnPictures::badInputOpensNothingAndSaysWhy()
             name = QStringLiteral("mem");
         }
     }
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     m_entry->openFiles({path});
     QVERIFY2(notices.waitFor(QStringLiteral("Cannot open “%1”: %2").arg(name, reason)), qPrintable(notices.messages().join(QLatin1Char('\n'))));
     QCoreApplication::processEvents();
-    QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/home"));
-    QVERIFY(!topDialog());
+    QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
+    QVERIFY(!m_fixture->topDialog());
     auto sitting = PaintingJournalStore::read();
     QVERIFY(finished(sitting));
     QVERIFY(!sitting.result());
@@ -522,12 +522,12 @@ void TestOwnPictures::anOwnPictureIsADraftLikeAnyOther()
     scribbo::setFreeStyleColor(paint->controller(), red);
     drawContentStroke(paint, {{40, 160}, {200, 160}});
     const QImage painted = CanvasCapture::draftPicture(paint->captureCanvas());
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::keyClick(paint, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     QCOMPARE(m_fixture->drafts().size(), 1);
     QCOMPARE(m_fixture->drafts().first().id, id);
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
     // The file may be gone by the next day: the draft keeps its line art.
     QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
@@ -537,7 +537,7 @@ void TestOwnPictures::anOwnPictureIsADraftLikeAnyOther()
     QCOMPARE(reopened->captureCanvas().lineArt.convertToFormat(QImage::Format_ARGB32), lineArt.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(reopened->controller().contentSize(), content);
     QCOMPARE(CanvasCapture::draftPicture(reopened->captureCanvas()), painted);
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
 
     m_entry->openFiles({path + QStringLiteral(".moved")});
@@ -563,11 +563,11 @@ void TestOwnPictures::anOwnPictureLeftUnsavedIsRecovered()
     }(), 30000);
 
     // The program ends without the user deciding; the next start brings the painting back.
-    Navigator::instance().reset();
-    PaintFixture::routeDraftsAndHome();
-    Navigator::instance().toNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().reset();
+    m_fixture->routeDraftsAndHome();
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
-    PaintScreenOpener::recover(&m_fixture->frame.shell());
+    PaintScreenOpener::recover(m_fixture->frame.frame(), &m_fixture->frame.shell());
     PaintWidget *recovered = ownPaintScreen();
     QVERIFY(recovered);
     QCOMPARE(recovered->imageId(), id);
@@ -583,25 +583,25 @@ void TestOwnPictures::openingOverUnsavedWorkAsksFirst()
     drawContentStroke(first, {{40, 160}, {200, 160}});
 
     m_entry->openFiles({write(QStringLiteral("second.png"), encoded(cleanDrawing(QSize(600, 900)), "PNG"))});
-    QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("cancel")); }));
-    click(button(topDialog(), QStringLiteral("cancel")));
-    QTRY_VERIFY(!topDialog());
-    QCOMPARE(Navigator::instance().currentPage(), first);
+    QVERIFY(QTest::qWaitFor([this] { return m_fixture->topDialog() && button(m_fixture->topDialog(), QStringLiteral("cancel")); }));
+    click(button(m_fixture->topDialog(), QStringLiteral("cancel")));
+    QTRY_VERIFY(!m_fixture->topDialog());
+    QCOMPARE(m_fixture->frame.navigator().currentPage(), first);
     QVERIFY(first->hasUnsavedWork());
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     m_entry->openFiles({m_files->filePath(QStringLiteral("second.png"))});
-    QVERIFY(QTest::qWaitFor([] { return topDialog() && button(topDialog(), QStringLiteral("save")); }));
-    click(button(topDialog(), QStringLiteral("save")));
+    QVERIFY(QTest::qWaitFor([this] { return m_fixture->topDialog() && button(m_fixture->topDialog(), QStringLiteral("save")); }));
+    click(button(m_fixture->topDialog(), QStringLiteral("save")));
     // The new screen may come to live where the first one was: the first one's going is what tells.
     const QPointer<PaintWidget> firstScreen(first);
-    QVERIFY(QTest::qWaitFor([&firstScreen] {
-        auto *now = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    QVERIFY(QTest::qWaitFor([this, &firstScreen] {
+        auto *now = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
         return !firstScreen && now && now->canvas();
     }, 30000));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     // It took the first one's place.
-    QCOMPARE(Navigator::instance().routeNames(), QStringList({QStringLiteral("/home"), QStringLiteral("/PaintWidget")}));
+    QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList({QStringLiteral("/home"), QStringLiteral("/PaintWidget")}));
     QCOMPARE(m_fixture->drafts().size(), 1);
 }
 

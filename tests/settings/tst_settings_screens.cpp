@@ -32,7 +32,7 @@ private slots:
     void init()
     {
         m_frame = std::make_unique<FrameFixture>();
-        Navigator::instance().setRoutes(AppPages::routes());
+        m_frame->navigator().setRoutes(AppPages::routes());
     }
 
     void cleanup() { m_frame.reset(); }
@@ -47,8 +47,8 @@ private slots:
         QTest::mouseClick(settings.privacyTile(), Qt::LeftButton);
         QTRY_VERIFY(log.contains(failure));
         QCOMPARE(m_frame->urlOpener->asked, QList<QUrl>({QUrl("https://tintaro.app/privacy-policy")}));
-        QVERIFY(!NoticeQueue::instance().isShowingOrWaiting());
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+        QVERIFY(!m_frame->notices().isShowingOrWaiting());
+        QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/setting"));
     }
 
     void anAcceptedPrivacyPageLogsNothing()
@@ -66,7 +66,7 @@ private slots:
     {
         SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
         QTest::mouseClick(settings.aboutTile(), Qt::LeftButton);
-        QTRY_VERIFY(Navigator::instance().isDialogOpen());
+        QTRY_VERIFY(m_frame->navigator().isDialogOpen());
         DialogFrame *frame = m_frame->shell().findChild<DialogFrame *>();
         auto *about = qobject_cast<AboutDialog *>(frame->content());
         QVERIFY(about);
@@ -85,8 +85,8 @@ private slots:
                 close = button;
         }
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+        QTRY_VERIFY(!m_frame->navigator().isDialogOpen());
+        QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/setting"));
     }
 
     void theAboutBoxShowsTheApplicationIcon()
@@ -212,8 +212,8 @@ private slots:
         }
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_VERIFY(!Navigator::instance().isDialogOpen());
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/setting"));
+        QTRY_VERIFY(!m_frame->navigator().isDialogOpen());
+        QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/setting"));
     }
 
     void theStoredLanguageIsMarked_data()
@@ -248,11 +248,11 @@ private slots:
         QTest::mouseClick(language.vietnameseRow(), Qt::LeftButton);
         QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
         QCOMPARE(SharedPreference::getString(QStringLiteral("language_code")), QStringLiteral("vi"));
-        QCOMPARE(Navigator::instance().currentRoute(), QStringLiteral("/language")); // waits for the store
+        QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/language")); // waits for the store
         m_frame->preferences->releaseWrite(true);
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
         QCOMPARE(m_frame->preferences->stored().value(QStringLiteral("language_code")), QStringLiteral("vi"));
-        auto *settings = qobject_cast<SettingView *>(Navigator::instance().currentPage());
+        auto *settings = qobject_cast<SettingView *>(m_frame->navigator().currentPage());
         QCOMPARE(settings->privacyTile()->title(), QStringLiteral("Quyền riêng tư"));
     }
 
@@ -273,7 +273,7 @@ private:
     {
         SettingView &settings = open<SettingView>(QStringLiteral("/setting"));
         QTest::mouseClick(settings.aboutTile(), Qt::LeftButton);
-        if (!QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }))
+        if (!QTest::qWaitFor([this] { return m_frame->navigator().isDialogOpen(); }))
             return nullptr;
         return qobject_cast<AboutDialog *>(m_frame->shell().findChild<DialogFrame *>()->content());
     }

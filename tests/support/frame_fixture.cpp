@@ -5,6 +5,7 @@
 #include "config/translation/app_translation.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
@@ -16,11 +17,7 @@
 
 FrameFixture::FrameFixture()
 {
-    Navigator::instance().reset();
-    ControllerRegistry::instance().clear();
-    NoticeQueue::instance().clear();
     DraftImageProvider::resetDatabaseForTesting();
-    NoticeQueue::instance().setTiming({40, 80});
     // As at start-up: the information log is off.
     Log::setInfoEnabled(false);
     SharedPreference::reset();
@@ -30,15 +27,13 @@ FrameFixture::FrameFixture()
     registerServices();
 
     m_shell = std::make_unique<AppShell>();
+    notices().setTiming({40, 80});
     m_shell->resize(480, 860);
     m_shell->show();
 }
 
 FrameFixture::~FrameFixture()
 {
-    Navigator::instance().reset();
-    ControllerRegistry::instance().clear();
-    NoticeQueue::instance().clear();
     m_shell.reset();
     DraftImageProvider::resetDatabaseForTesting();
     ServiceRegistry::instance().clear();
@@ -57,22 +52,42 @@ void FrameFixture::registerServices()
     registry.registerService(ServiceNames::sqlite, std::make_shared<HostSqliteService>(m_databases.path()));
 }
 
+Frame &FrameFixture::frame() const
+{
+    return m_shell->frame();
+}
+
+Navigator &FrameFixture::navigator() const
+{
+    return frame().navigator();
+}
+
+NoticeQueue &FrameFixture::notices() const
+{
+    return frame().notices();
+}
+
+ControllerRegistry &FrameFixture::controllers() const
+{
+    return frame().controllers();
+}
+
 bool FrameFixture::waitForRoute(const QString &route)
 {
-    const Navigator &navigator = Navigator::instance();
-    return QTest::qWaitFor([&] { return !navigator.hasPendingOperations() && navigator.currentRoute() == route; });
+    const Navigator &nav = navigator();
+    return QTest::qWaitFor([&] { return !nav.hasPendingOperations() && nav.currentRoute() == route; });
 }
 
 void FrameFixture::openNamed(const QString &route)
 {
-    Navigator::instance().toNamed(route);
+    navigator().toNamed(route);
     if (!waitForRoute(route))
         qFatal("%s did not open", qPrintable(route));
 }
 
-QWidget *FrameFixture::currentPage()
+QWidget *FrameFixture::currentPage() const
 {
-    return Navigator::instance().currentPage();
+    return navigator().currentPage();
 }
 
 bool FrameFixture::prepareStore(const QHash<QString, QString> &entries)

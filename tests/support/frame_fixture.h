@@ -8,11 +8,15 @@
 #include <memory>
 
 class AppShell;
+class ControllerRegistry;
+class Frame;
+class Navigator;
+class NoticeQueue;
 
-// The application frame as the tests meet it: a shell of phone size with the translations loaded,
-// fake platform services registered, the host's SQLite on a database folder of its own, short
-// notice timings, and nothing left over from the test before (routes, controllers, notices,
-// preferences, locale, the draft database).
+// The application frame as the tests meet it: a shell of phone size, with a frame of its own (routes,
+// controllers, notices), the translations loaded, fake platform services registered, the host's
+// SQLite on a database folder of its own, short notice timings, and nothing left over from the test
+// before (preferences, locale, the draft database).
 class FrameFixture
 {
 public:
@@ -20,6 +24,10 @@ public:
     ~FrameFixture();
 
     AppShell &shell() { return *m_shell; }
+    Frame &frame() const;
+    Navigator &navigator() const;
+    NoticeQueue &notices() const;
+    ControllerRegistry &controllers() const;
 
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::shared_ptr<FakePreferenceStore> preferences = std::make_shared<FakePreferenceStore>();
@@ -41,7 +49,7 @@ public:
 
 private:
     void openNamed(const QString &route);
-    static QWidget *currentPage();
+    QWidget *currentPage() const;
 
     QTemporaryDir m_databases;
     std::unique_ptr<AppShell> m_shell;

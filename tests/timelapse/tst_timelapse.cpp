@@ -189,7 +189,7 @@ private:
 void TestTimelapse::init()
 {
     m_fixture = std::make_unique<PaintFixture>();
-    PaintFixture::routeDraftsAndHome();
+    m_fixture->routeDraftsAndHome();
     m_videos = std::make_unique<QTemporaryDir>();
     ServiceRegistry::instance().registerService(ServiceNames::paths,
                                                 std::make_shared<TestPaths>(m_videos->filePath(QStringLiteral("Videos/Tintaro"))));
@@ -198,7 +198,7 @@ void TestTimelapse::init()
 
 void TestTimelapse::cleanup()
 {
-    NoticeQueue::instance().clear();
+    m_fixture->frame.notices().clear();
     m_fixture.reset();
     m_videos.reset();
 }
@@ -286,10 +286,10 @@ void TestTimelapse::everySittingOfAReopenedDraftIsReplayed()
     scribbo::setFreeStyleStrokeWidth(paint->controller(), 20);
     scribbo::setFreeStyleColor(paint->controller(), red);
     drawContentStroke(paint, {{60, 100}, {420, 100}});
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     QTest::keyClick(paint, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
-    Navigator::instance().offAllNamed(QStringLiteral("/home"));
+    m_fixture->frame.navigator().offAllNamed(QStringLiteral("/home"));
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/home")));
 
     PaintWidget *reopened = m_fixture->reopenDraft(5);
@@ -438,15 +438,15 @@ void TestTimelapse::theRenderDialogReplaysAndSavesTheVideo()
     for (int stroke = 0; stroke < 10; ++stroke)
         drawContentStroke(paint, {{60, 200.0 + stroke * 20}, {420, 200.0 + stroke * 20}});
     paint->renderAndDisplayImage();
-    QVERIFY(QTest::qWaitFor([] {
-        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QVERIFY(QTest::qWaitFor([this] {
+        auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
         return dialog && dialog->state() == RenderImageDialog::State::picture;
     }));
-    auto *replayButton = button<QToolButton>(topDialog(), QStringLiteral("replay"));
+    auto *replayButton = button<QToolButton>(m_fixture->topDialog(), QStringLiteral("replay"));
     QVERIFY(replayButton && replayButton->isEnabled());
     click(replayButton);
     ReplayDialog *replay = nullptr;
-    QVERIFY(QTest::qWaitFor([&replay] { return (replay = qobject_cast<ReplayDialog *>(topDialog())) != nullptr; }));
+    QVERIFY(QTest::qWaitFor([this, &replay] { return (replay = qobject_cast<ReplayDialog *>(m_fixture->topDialog())) != nullptr; }));
     TimelapsePlayer *player = replay->player();
     // It plays by itself, to the end, and stops there.
     QVERIFY(QTest::qWaitFor([player] { return player->state() == TimelapsePlayer::State::ready; }, 30000));
@@ -463,7 +463,7 @@ void TestTimelapse::theRenderDialogReplaysAndSavesTheVideo()
     QTest::keyClick(scrubber, Qt::Key_Space);
     QVERIFY(player->isPlaying());
 
-    NoticeSpy notices;
+    NoticeSpy notices(m_fixture->frame.notices());
     click(button<QPushButton>(replay, QStringLiteral("saveVideo")));
     const QString folder = m_videos->filePath(QStringLiteral("Videos/Tintaro"));
     QVERIFY(QTest::qWaitFor([&] { return notices.messages().join(QString()).contains(QStringLiteral("The video is saved: ")); }, 120000));
@@ -477,7 +477,7 @@ void TestTimelapse::theRenderDialogReplaysAndSavesTheVideo()
     click(button<QPushButton>(replay, QStringLiteral("saveVideo")));
     QVERIFY(replay->videoExport()->isRunning());
     QTest::keyClick(replay, Qt::Key_Escape);
-    QTRY_VERIFY(!qobject_cast<ReplayDialog *>(topDialog()));
+    QTRY_VERIFY(!qobject_cast<ReplayDialog *>(m_fixture->topDialog()));
     QVERIFY(notices.waitFor(QStringLiteral("The video was not saved.")));
     QCOMPARE(filesIn(folder), saved);
 }
@@ -488,16 +488,16 @@ void TestTimelapse::aDraftWithoutStepsOffersNoReplay()
     opening.imageId = 9;
     opening.origin = PaintOpening::Origin::flattenedDraft;
     opening.flattenedDraft = ringLineArt();
-    Navigator::instance().to(QStringLiteral("PaintWidget"), [opening] { return new PaintWidget(nullptr, opening); });
+    m_fixture->frame.navigator().to(QStringLiteral("PaintWidget"), [opening](Frame &in) { return new PaintWidget(in, nullptr, opening); });
     QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")));
-    auto *paint = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
     QVERIFY(QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }));
     paint->renderAndDisplayImage();
-    QVERIFY(QTest::qWaitFor([] {
-        auto *dialog = qobject_cast<RenderImageDialog *>(topDialog());
+    QVERIFY(QTest::qWaitFor([this] {
+        auto *dialog = qobject_cast<RenderImageDialog *>(m_fixture->topDialog());
         return dialog && dialog->state() == RenderImageDialog::State::picture;
     }));
-    auto *replayButton = button<QToolButton>(topDialog(), QStringLiteral("replay"));
+    auto *replayButton = button<QToolButton>(m_fixture->topDialog(), QStringLiteral("replay"));
     QVERIFY(replayButton);
     QVERIFY(!replayButton->isEnabled());
     QVERIFY(replayButton->toolTip().contains(QLatin1String("cannot be replayed")));

@@ -4,12 +4,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-AppLifecycle &AppLifecycle::instance()
-{
-    static AppLifecycle lifecycle;
-    return lifecycle;
-}
-
 AppLifecycle::AppLifecycle()
     : m_applicationState(QGuiApplication::applicationState())
 {

@@ -16,7 +16,7 @@ public:
     enum class State { resumed, inactive, hidden, paused, detached };
     Q_ENUM(State)
 
-    static AppLifecycle &instance();
+    AppLifecycle();
 
     // Follows window, the application's top-level window.
     void watch(QWidget *window);
@@ -30,7 +30,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AppLifecycle();
     bool backgroundNow() const;
     void follow();
     void applicationStateChanged(Qt::ApplicationState state);

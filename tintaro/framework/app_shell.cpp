@@ -3,6 +3,7 @@
 #include "framework/app_lifecycle.h"
 #include "framework/dialog_layer.h"
 #include "framework/focus_ring.h"
+#include "framework/frame.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
@@ -16,38 +17,28 @@
 
 #include <utility>
 
-namespace {
-QPointer<AppShell> s_current;
-}
-
 AppShell::AppShell(QWidget *parent)
     : QWidget(parent)
     , m_routeArea(new QStackedWidget(this))
     , m_dialogs(new DialogLayer(this))
     , m_loading(new LoadingOverlay(this))
+    , m_frame(std::make_unique<Frame>(Frame::Surfaces{m_routeArea, m_dialogs, this, m_loading}))
 {
-    s_current = this;
     setMinimumSize(320, 480);
     m_dialogs->setCovered(m_routeArea);
-    Navigator::instance().attach(this);
-    NoticeQueue::instance().setHost(this);
     watchWindow();
 }
 
+// The frame goes while every surface it uses is still there.
 AppShell::~AppShell()
 {
-    Navigator::instance().detach(this);
-}
-
-AppShell *AppShell::current()
-{
-    return s_current;
+    m_frame.reset();
 }
 
 bool AppShell::event(QEvent *event)
 {
     // Placed into a window (or taken out of one), the shell watches that window's close requests.
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange && m_frame)
         watchWindow();
     return QWidget::event(event);
 }
@@ -63,7 +54,7 @@ void AppShell::watchWindow()
     delete m_strayClicks;
     m_strayClicks = new StrayClickGuard(m_watchedWindow);
     FocusRing::watch(m_watchedWindow);
-    AppLifecycle::instance().watch(m_watchedWindow);
+    m_frame->lifecycle().watch(m_watchedWindow);
 }
 
 bool AppShell::eventFilter(QObject *watched, QEvent *event)
@@ -78,7 +69,7 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
 bool AppShell::mayClose()
 {
     // Work still being written keeps the window open; the close is asked again once it is done.
-    PendingWork &pending = PendingWork::instance();
+    PendingWork &pending = m_frame->pendingWork();
     if (!pending.isEmpty()) {
         if (!std::exchange(m_closeWaitsForWork, true)) {
             connect(&pending, &PendingWork::finished, this, [this] {
@@ -91,7 +82,7 @@ bool AppShell::mayClose()
     }
     if (std::exchange(m_closeSettled, false))
         return true;
-    auto *work = dynamic_cast<UnsavedWork *>(Navigator::instance().currentPage());
+    auto *work = dynamic_cast<UnsavedWork *>(m_frame->navigator().currentPage());
     if (!work || !work->hasUnsavedWork())
         return true;
     work->settleUnsavedWork([shell = QPointer<AppShell>(this)] {
@@ -109,5 +100,5 @@ void AppShell::resizeEvent(QResizeEvent *event)
     m_routeArea->setGeometry(rect());
     m_dialogs->setGeometry(rect());
     m_loading->setGeometry(rect());
-    NoticeQueue::instance().relayout();
+    m_frame->notices().relayout();
 }

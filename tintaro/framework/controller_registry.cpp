@@ -2,12 +2,6 @@
 
 #include <QTimer>
 
-ControllerRegistry &ControllerRegistry::instance()
-{
-    static ControllerRegistry registry;
-    return registry;
-}
-
 void ControllerRegistry::put(std::type_index type, std::function<std::unique_ptr<Controller>()> factory)
 {
     // Each route opened gets controllers of its own; within one route the first registration of
@@ -28,6 +22,7 @@ Controller &ControllerRegistry::findOrBuild(std::type_index type)
     if (!entry->instance) {
         entry->instance = entry->factory();
         Controller *controller = entry->instance.get();
+        controller->m_frame = &m_frame;
         controller->onInit();
         // onReady comes one event-loop turn later, and never to a controller removed meanwhile.
         QTimer::singleShot(0, controller, [controller] { controller->onReady(); });

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <typeindex>
 
+class Frame;
+
 class ControllerNotFound : public std::logic_error
 {
 public:
@@ -25,7 +27,7 @@ class ControllerRegistry
 public:
     using RouteId = int;
 
-    static ControllerRegistry &instance();
+    explicit ControllerRegistry(Frame &frame) : m_frame(frame) {}
 
     // Bindings run while the navigator opens a route; registrations belong to that route.
     void setRegisteringRoute(RouteId route) { m_registeringRoute = route; }
@@ -71,13 +73,7 @@ private:
     Controller &findOrBuild(std::type_index type);
     qsizetype indexOf(std::type_index type) const;
 
+    Frame &m_frame;
     QList<std::shared_ptr<Entry>> m_entries;
     RouteId m_registeringRoute = 0;
 };
-
-// Shorthand for the lookup that views make.
-template<class T>
-T &findController()
-{
-    return ControllerRegistry::instance().find<T>();
-}

@@ -1,6 +1,5 @@
 #include "framework/loading_overlay.h"
 
-#include "framework/app_shell.h"
 #include "framework/spinner.h"
 
 #include <QPainter>
@@ -22,22 +21,8 @@ LoadingOverlay::LoadingOverlay(QWidget *parent)
 
 void LoadingOverlay::showOverlay()
 {
-    if (AppShell *shell = AppShell::current()) {
-        shell->loadingOverlay()->show();
-        shell->loadingOverlay()->raise();
-    }
-}
-
-void LoadingOverlay::dismissOverlay()
-{
-    if (AppShell *shell = AppShell::current())
-        shell->loadingOverlay()->hide();
-}
-
-bool LoadingOverlay::isOverlayShown()
-{
-    AppShell *shell = AppShell::current();
-    return shell && shell->loadingOverlay()->isVisible();
+    show();
+    raise();
 }
 
 void LoadingOverlay::paintEvent(QPaintEvent *)

@@ -10,10 +10,10 @@ class LoadingOverlay : public QWidget
 public:
     explicit LoadingOverlay(QWidget *parent);
 
-    // Shows and dismisses the overlay of the running application's window.
-    static void showOverlay();
-    static void dismissOverlay();
-    static bool isOverlayShown();
+    // Shows the overlay above everything else in its window.
+    void showOverlay();
+    void dismissOverlay() { hide(); }
+    bool isOverlayShown() const { return isVisible(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,8 +1,8 @@
 #include "framework/navigator.h"
 
-#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/dialog_layer.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/notice_queue.h"
 #include "framework/place_keeping.h"
@@ -13,21 +13,11 @@
 #include <algorithm>
 #include <optional>
 
-Navigator &Navigator::instance()
+Navigator::Navigator(Frame &frame, QStackedWidget *routeArea, DialogLayer *dialogs)
+    : m_frame(frame)
+    , m_routeArea(routeArea)
+    , m_dialogs(dialogs)
 {
-    static Navigator navigator;
-    return navigator;
-}
-
-void Navigator::attach(AppShell *shell)
-{
-    m_shell = shell;
-}
-
-void Navigator::detach(AppShell *shell)
-{
-    if (m_shell == shell)
-        reset();
 }
 
 void Navigator::setRoutes(QList<RoutePage> routes)
@@ -84,7 +74,7 @@ void Navigator::replaceTop(const QString &name, const PageBuilder &page)
     m_stack.last().wayBack = wayBack;
     if (replaced) {
         delete replaced->page;
-        ControllerRegistry::instance().removeRoute(replaced->id);
+        m_frame.controllers().removeRoute(replaced->id);
         announce();
     }
 }
@@ -137,9 +127,9 @@ void Navigator::offAllNamed(const QString &name)
 void Navigator::back()
 {
     schedule([this] {
-        if (m_shell && m_shell->dialogLayer()->closeTop())
+        if (m_dialogs && m_dialogs->closeTop())
             return;
-        if (NoticeQueue::instance().dismissCurrent())
+        if (m_frame.notices().dismissCurrent())
             return;
         if (canPop())
             removeTop();
@@ -149,7 +139,7 @@ void Navigator::back()
 void Navigator::goBack()
 {
     schedule([this] {
-        if (m_shell && m_shell->dialogLayer()->closeTop())
+        if (m_dialogs && m_dialogs->closeTop())
             return;
         if (canPop())
             removeTop();
@@ -164,8 +154,8 @@ void Navigator::reset()
 
 void Navigator::closeDialogs()
 {
-    if (m_shell) {
-        while (m_shell->dialogLayer()->closeTop()) {
+    if (m_dialogs) {
+        while (m_dialogs->closeTop()) {
         }
     }
 }
@@ -177,22 +167,22 @@ void Navigator::closeEverything()
     while (!m_stack.isEmpty()) {
         const Route route = m_stack.takeLast();
         delete route.page;
-        ControllerRegistry::instance().removeRoute(route.id);
+        m_frame.controllers().removeRoute(route.id);
     }
 }
 
 DialogFrame *Navigator::showDialog(QWidget *content, bool barrierDismissible)
 {
-    if (!m_shell) {
+    if (!m_dialogs) {
         delete content;
         return nullptr;
     }
-    return m_shell->dialogLayer()->open(content, barrierDismissible);
+    return m_dialogs->open(content, barrierDismissible);
 }
 
 bool Navigator::isDialogOpen() const
 {
-    return m_shell && m_shell->dialogLayer()->isOpen();
+    return m_dialogs && m_dialogs->isOpen();
 }
 
 QString Navigator::currentRoute() const
@@ -229,7 +219,7 @@ void Navigator::pushNamed(const QString &name, const QVariantMap &arguments)
         return;
     for (const RoutePage &route : std::as_const(m_routes)) {
         if (route.name == name) {
-            push(name, arguments, route.page, [&route] { route.binding()->dependencies(); });
+            push(name, arguments, route.page, [this, &route] { route.binding()->dependencies(m_frame.controllers()); });
             return;
         }
     }
@@ -241,17 +231,17 @@ void Navigator::push(const QString &name, const QVariantMap &arguments, const Pa
     const int id = m_nextRouteId++;
     m_stack.append({id, name, arguments, nullptr});
 
-    ControllerRegistry &registry = ControllerRegistry::instance();
+    ControllerRegistry &registry = m_frame.controllers();
     registry.setRegisteringRoute(id);
     if (binding)
         binding();
-    QWidget *screen = page();
+    QWidget *screen = page(m_frame);
     registry.setRegisteringRoute(0);
 
     m_stack.last().page = screen;
-    if (m_shell) {
-        m_shell->routeArea()->addWidget(screen);
-        m_shell->routeArea()->setCurrentWidget(screen);
+    if (m_routeArea) {
+        m_routeArea->addWidget(screen);
+        m_routeArea->setCurrentWidget(screen);
     }
     announce();
 }
@@ -261,15 +251,15 @@ void Navigator::removeTop()
     const Route route = m_stack.takeLast();
     // The screen goes first: it reads the controllers that go right after it.
     delete route.page;
-    ControllerRegistry::instance().removeRoute(route.id);
-    if (m_shell && currentPage())
-        m_shell->routeArea()->setCurrentWidget(currentPage());
+    m_frame.controllers().removeRoute(route.id);
+    if (m_routeArea && currentPage())
+        m_routeArea->setCurrentWidget(currentPage());
     announce();
 }
 
 void Navigator::closeTopRouteOrDialog()
 {
-    if (m_shell && m_shell->dialogLayer()->closeTop())
+    if (m_dialogs && m_dialogs->closeTop())
         return;
     if (!m_stack.isEmpty())
         removeTop();

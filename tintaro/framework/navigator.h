@@ -10,20 +10,21 @@
 #include <functional>
 #include <optional>
 
-class AppShell;
 class DialogFrame;
+class DialogLayer;
+class Frame;
+class QStackedWidget;
 
-// The navigation stack of the application's window. Every operation that changes the stack runs
+// The navigation stack of a frame: the screens of its routes in the route area, its dialogs in the
+// dialog layer. Every operation that changes the stack runs
 // on the next event-loop turn, in the order requested: a screen or a controller may ask to leave
 // from inside its own handler, and is deleted only after that handler has returned.
 class Navigator : public QObject
 {
     Q_OBJECT
 public:
-    static Navigator &instance();
+    Navigator(Frame &frame, QStackedWidget *routeArea, DialogLayer *dialogs);
 
-    void attach(AppShell *shell);
-    void detach(AppShell *shell);
     void setRoutes(QList<RoutePage> routes);
 
     // Pushes the named route; nothing happens when it is the current route already.
@@ -102,7 +103,9 @@ private:
     void closeEverything();
     void announce();
 
-    QPointer<AppShell> m_shell;
+    Frame &m_frame;
+    QPointer<QStackedWidget> m_routeArea;
+    QPointer<DialogLayer> m_dialogs;
     QList<RoutePage> m_routes;
     QList<Route> m_stack;
     QList<std::function<void()>> m_scheduled;

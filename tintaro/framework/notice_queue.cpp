@@ -7,15 +7,9 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
-NoticeQueue &NoticeQueue::instance()
+NoticeQueue::NoticeQueue(QWidget *host)
+    : m_host(host)
 {
-    static NoticeQueue queue;
-    return queue;
-}
-
-void NoticeQueue::setHost(QWidget *host)
-{
-    m_host = host;
 }
 
 void NoticeQueue::keepClearOf(QWidget *widget)

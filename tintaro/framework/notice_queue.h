@@ -38,9 +38,9 @@ public:
         int displayMs = 2000;
     };
 
-    static NoticeQueue &instance();
+    // Notices slide over host, which is held weakly.
+    explicit NoticeQueue(QWidget *host);
 
-    void setHost(QWidget *host);
     // Notices rest above widget (a tool bar at the window's bottom) while it is visible in the host,
     // and let pointer input through to the screen below them there. The widget is held weakly.
     void keepClearOf(QWidget *widget);

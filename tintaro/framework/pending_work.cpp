@@ -1,17 +1,12 @@
 #include "framework/pending_work.h"
 
-PendingWork &PendingWork::instance()
-{
-    static PendingWork work;
-    return work;
-}
+#include <QPointer>
 
 PendingWork::Token PendingWork::begin()
 {
     ++m_count;
-    return Token(nullptr, [](void *) {
-        PendingWork &work = instance();
-        if (--work.m_count == 0)
-            emit work.finished();
+    return Token(nullptr, [work = QPointer<PendingWork>(this)](void *) {
+        if (work && --work->m_count == 0)
+            emit work->finished();
     });
 }

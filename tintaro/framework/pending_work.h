@@ -12,8 +12,7 @@ class PendingWork : public QObject
 public:
     using Token = std::shared_ptr<void>;
 
-    static PendingWork &instance();
-
+    // A token that outlives this object ends harmlessly.
     Token begin();
     bool isEmpty() const { return m_count == 0; }
 

@@ -2,7 +2,8 @@
 
 #include "app/data/enums/locale_enum.h"
 #include "app/preferences/shared_preference.h"
-#include "framework/app_shell.h"
+
+#include <QWidget>
 
 Locale DeviceHelper::getCurrentLocale()
 {
@@ -14,10 +15,9 @@ Locale DeviceHelper::getCurrentLocale()
     return Locale::device();
 }
 
-bool DeviceHelper::isMobile()
+bool DeviceHelper::isMobile(const QWidget &widget)
 {
-    const AppShell *shell = AppShell::current();
-    return shell && isMobile(QSizeF(shell->size()));
+    return isMobile(QSizeF(widget.window()->size()));
 }
 
 bool DeviceHelper::isMobile(const QSizeF &screenArea)

@@ -4,12 +4,15 @@
 
 #include <QSizeF>
 
+class QWidget;
+
 class DeviceHelper
 {
 public:
     // The stored language ("vi" or "en") when there is one, otherwise the device's locale.
     static Locale getCurrentLocale();
-    // Whether the shown screen is phone-sized: its shorter side is under 600 logical pixels.
-    static bool isMobile();
+    // Whether the window that shows widget is phone-sized: its shorter side is under 600 logical
+    // pixels.
+    static bool isMobile(const QWidget &widget);
     static bool isMobile(const QSizeF &screenArea);
 };

@@ -4,8 +4,10 @@
 #include "app/network/http_client.h"
 #include "app/network/json_decoder.h"
 #include "app/network/json_reader.h"
-#include "framework/when_finished.h"
+#include "framework/controller.h"
+#include "framework/frame.h"
 #include "framework/log.h"
+#include "framework/when_finished.h"
 
 #include <exception>
 #include <stdexcept>
@@ -43,7 +45,7 @@ T resultOf(QFuture<T> future)
 
 } // namespace
 
-void CatalogueFetch::run(QObject *owner, HttpClient *client, const QString &logText, Target target, Accept accept, Done done)
+void CatalogueFetch::run(Controller *owner, HttpClient *client, const QString &logText, Target target, Accept accept, Done done)
 {
     auto fail = [owner, logText, done](const std::exception_ptr &failure) {
         // Failure texts may quote the server (a reason phrase, an address).
@@ -51,7 +53,7 @@ void CatalogueFetch::run(QObject *owner, HttpClient *client, const QString &logT
         done(Outcome::Failed);
     };
 
-    whenFinished(owner, ErrorHandlingMixin::checkNetwork(), [=](const QFuture<bool> &check) {
+    whenFinished(owner, ErrorHandlingMixin::checkNetwork(owner->frame().notices()), [=](const QFuture<bool> &check) {
         std::optional<QUrl> url;
         try {
             if (!resultOf(check))

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
+class Controller;
 class HttpClient;
-class QObject;
 
 // One request of a catalogue list, from the network check to the decoded answer:
 //   1. the network check (it shows its own notice; no connection ends the fetch as Skipped);
@@ -17,7 +17,8 @@ class QObject;
 //      characters, control characters escaped) and fails with the status;
 //   4. the body must be a JSON object, handed to accept().
 // Any failure in 1 to 4 (accept's included) logs "<logText><description>" once and ends as Failed.
-// done() runs last on every path. Nothing runs once owner is gone.
+// done() runs last on every path. Nothing runs once owner is gone; the network notice shows in
+// owner's frame.
 class CatalogueFetch
 {
 public:
@@ -27,5 +28,5 @@ public:
     using Accept = std::function<void(const QVariantMap &answer)>;
     using Done = std::function<void(Outcome)>;
 
-    static void run(QObject *owner, HttpClient *client, const QString &logText, Target target, Accept accept, Done done);
+    static void run(Controller *owner, HttpClient *client, const QString &logText, Target target, Accept accept, Done done);
 };

@@ -3,6 +3,7 @@
 #include "app/common/controllers/catalogue_fetch.h"
 #include "app/network/http_helper.h"
 #include "app/network/json_reader.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 
 #include <QPromise>
@@ -141,9 +142,9 @@ QVariantList PagedListController::entriesOf(const QVariantMap &answer) const
     return JsonReader::array(answer, QStringLiteral("coloring_images"));
 }
 
-qint64 PagedListController::bookIdArgument()
+qint64 PagedListController::bookIdArgument() const
 {
-    const QVariant bookId = Navigator::instance().arguments().value(QStringLiteral("book_id"));
+    const QVariant bookId = frame().navigator().arguments().value(QStringLiteral("book_id"));
     switch (bookId.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

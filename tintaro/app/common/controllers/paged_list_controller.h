@@ -71,7 +71,7 @@ protected:
     virtual QVariantList entriesOf(const QVariantMap &answer) const;
 
     // The integer route argument "book_id" of the current route.
-    static qint64 bookIdArgument();
+    qint64 bookIdArgument() const;
 
 private:
     void _loadMore();

@@ -7,7 +7,7 @@
 
 #include <QPromise>
 
-QFuture<bool> ErrorHandlingMixin::checkNetwork()
+QFuture<bool> ErrorHandlingMixin::checkNetwork(NoticeQueue &notices)
 {
     QFuture<Connectivity::ConnectionType> query;
     try {
@@ -19,12 +19,12 @@ QFuture<bool> ErrorHandlingMixin::checkNetwork()
         failed.finish();
         query = failed.future();
     }
-    // The notice queue lives as long as the application, so the check always completes.
-    return query.then(&NoticeQueue::instance(), [](Connectivity::ConnectionType type) {
+    // Bound to the notice queue: a check that ends after its frame has gone completes cancelled.
+    return query.then(&notices, [&notices](Connectivity::ConnectionType type) {
         if (type != Connectivity::ConnectionType::None)
             return true;
-        if (!NoticeQueue::instance().isShowingOrWaiting())
-            AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("networkError")));
+        if (!notices.isShowingOrWaiting())
+            AppSnackBarUtil::errorSnackBar(notices, translate(QStringLiteral("networkError")));
         return false;
     });
 }

@@ -1,5 +1,6 @@
 #include "app/modules/grids/book_card.h"
 
+#include "framework/frame.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
@@ -71,5 +72,5 @@ void BookCard::resizeEvent(QResizeEvent *)
 
 void BookCard::tapped()
 {
-    Navigator::instance().toNamed(m_nextRoute, {{QStringLiteral("book_id"), m_book.id()}, {QStringLiteral("book_title"), m_book.name()}});
+    Frame::of(this).navigator().toNamed(m_nextRoute, {{QStringLiteral("book_id"), m_book.id()}, {QStringLiteral("book_title"), m_book.name()}});
 }

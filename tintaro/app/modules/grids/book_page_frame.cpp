@@ -1,11 +1,10 @@
 #include "app/modules/grids/book_page_frame.h"
 
 #include "app/modules/widgets/app_bar.h"
-#include "framework/navigator.h"
 
 #include <QVBoxLayout>
 
-BookPageFrame::BookPageFrame(QWidget *body, QWidget *parent)
+BookPageFrame::BookPageFrame(QWidget *body, const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
 {
@@ -14,7 +13,7 @@ BookPageFrame::BookPageFrame(QWidget *body, QWidget *parent)
 
     m_bar->addBackButton();
     m_bar->setCenteredTitle(true);
-    m_bar->setTitle(Navigator::instance().arguments().value(QStringLiteral("book_title")).toString());
+    m_bar->setTitle(title);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,7 @@ class BookPageFrame : public QWidget
 {
     Q_OBJECT
 public:
-    explicit BookPageFrame(QWidget *body, QWidget *parent = nullptr);
+    BookPageFrame(QWidget *body, const QString &title, QWidget *parent = nullptr);
 
     AppBar *bar() const { return m_bar; }
 

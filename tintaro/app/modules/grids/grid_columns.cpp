@@ -12,11 +12,11 @@ int forWidth(int width, int fewest)
 
 Fewest fixed(int columns)
 {
-    return [columns] { return columns; };
+    return [columns](const QWidget &) { return columns; };
 }
 
-int phoneOrTablet()
+int phoneOrTablet(const QWidget &grid)
 {
-    return DeviceHelper::isMobile() ? 2 : 3;
+    return DeviceHelper::isMobile(grid) ? 2 : 3;
 }
 } // namespace GridColumns

@@ -2,6 +2,7 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
+#include "framework/frame.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
 
@@ -27,9 +28,9 @@ void ImageItemWidget::resizeEvent(QResizeEvent *)
 void ImageItemWidget::tapped()
 {
     if (m_image.coloringUrl().isEmpty()) {
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("coloringNotFound")));
+        AppSnackBarUtil::infoSnackBar(Frame::of(this).notices(), translate(QStringLiteral("coloringNotFound")));
         return;
     }
     // A picture with a draft continues it.
-    PaintScreenOpener::openPicture(this, m_image.coloringUrl(), m_image.id());
+    PaintScreenOpener::openPicture(Frame::of(this), this, m_image.coloringUrl(), m_image.id());
 }

@@ -266,7 +266,7 @@ QSize LazyGrid::cellSize() const
 
 int LazyGrid::columns() const
 {
-    return GridColumns::forWidth(viewport()->width(), m_fewestColumns());
+    return GridColumns::forWidth(viewport()->width(), m_fewestColumns(*this));
 }
 
 int LazyGrid::rowCount() const

@@ -92,7 +92,7 @@ private:
     QList<QWidget *> m_cells;
     QWidget *m_footer = nullptr;
     bool m_footerVisible = false;
-    GridColumns::Fewest m_fewestColumns = [] { return 4; };
+    GridColumns::Fewest m_fewestColumns = GridColumns::fixed(4);
     // The index range of the cells on screen, last exclusive.
     qsizetype m_shownFirst = 0;
     qsizetype m_shownLast = 0;

@@ -31,7 +31,7 @@ void ShimmerLoadWidget::setColumns(GridColumns::Fewest fewest)
 
 int ShimmerLoadWidget::columns() const
 {
-    return GridColumns::forWidth(width(), m_fewestColumns());
+    return GridColumns::forWidth(width(), m_fewestColumns(*this));
 }
 
 void ShimmerLoadWidget::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 #include "framework/when_finished.h"
@@ -60,52 +61,52 @@ QString reasonKey(OwnPictureFile::Failure failure)
 
 // Shows the "make line art" step; the line art chosen goes to use once the step has closed, so
 // whatever use opens (a question about unsaved work) is not closed with it.
-void askForLineArt(QObject *context, const QImage &picture, const std::function<void(const QImage &)> &use)
+void askForLineArt(Frame &frame, QObject *context, const QImage &picture, const std::function<void(const QImage &)> &use)
 {
     auto *dialog = new MakeLineArtDialog(picture);
     auto chosen = std::make_shared<QImage>();
-    QObject::connect(dialog, &MakeLineArtDialog::cancelPressed, dialog, [] { Navigator::instance().back(); });
-    QObject::connect(dialog, &MakeLineArtDialog::used, dialog, [chosen](const QImage &lineArt) {
+    QObject::connect(dialog, &MakeLineArtDialog::cancelPressed, dialog, [&frame] { frame.navigator().back(); });
+    QObject::connect(dialog, &MakeLineArtDialog::used, dialog, [&frame, chosen](const QImage &lineArt) {
         *chosen = lineArt;
-        Navigator::instance().back();
+        frame.navigator().back();
     });
     QObject::connect(dialog, &QObject::destroyed, context, [chosen, use] {
         if (!chosen->isNull())
             use(*chosen);
     });
-    Navigator::instance().showDialog(dialog);
+    frame.navigator().showDialog(dialog);
 }
 
-void open(QObject *context, const QFuture<Ready> &reading, const QString &name)
+void open(Frame &frame, QObject *context, const QFuture<Ready> &reading, const QString &name)
 {
-    whenFinished(context, reading, [context, name](QFuture<Ready> done) {
+    whenFinished(context, reading, [&frame, context, name](QFuture<Ready> done) {
         const QString failure = futureFailure(done);
         const Ready ready = failure.isEmpty() ? done.result() : Ready{};
         if (!failure.isEmpty() || ready.read.failure != OwnPictureFile::Failure::none) {
             Log::error(context, QStringLiteral("open - error: %1: %2").arg(Log::excerpt(name), failure.isEmpty() ? ready.read.detail : failure));
-            AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("ownPictureFailed")).arg(name, translate(reasonKey(ready.read.failure))));
+            AppSnackBarUtil::errorSnackBar(frame.notices(), translate(QStringLiteral("ownPictureFailed")).arg(name, translate(reasonKey(ready.read.failure))));
             return;
         }
         const qint64 id = OwnPictureId::of(ready.read.fingerprint);
-        PaintScreenOpener::openOwnPicture(context, id, [context, ready](const std::function<void(const QImage &)> &use) {
+        PaintScreenOpener::openOwnPicture(frame, context, id, [&frame, context, ready](const std::function<void(const QImage &)> &use) {
             if (!ready.cleanLineArt.isNull())
                 use(ready.cleanLineArt);
             else
-                askForLineArt(context, ready.read.picture, use);
+                askForLineArt(frame, context, ready.read.picture, use);
         });
     });
 }
 } // namespace
 
-void openFile(QObject *context, const QString &path)
+void openFile(Frame &frame, QObject *context, const QString &path)
 {
-    open(context, QtConcurrent::run(BackgroundWork::pool(), [path] { return lookAt(OwnPictureFile::fromFile(path)); }),
+    open(frame, context, QtConcurrent::run(BackgroundWork::pool(), [path] { return lookAt(OwnPictureFile::fromFile(path)); }),
          QFileInfo(path).fileName());
 }
 
-void openImage(QObject *context, const QImage &image)
+void openImage(Frame &frame, QObject *context, const QImage &image)
 {
-    open(context, QtConcurrent::run(BackgroundWork::pool(), [image] { return lookAt(OwnPictureFile::fromImage(image)); }),
+    open(frame, context, QtConcurrent::run(BackgroundWork::pool(), [image] { return lookAt(OwnPictureFile::fromImage(image)); }),
          translate(QStringLiteral("pastedPicture")));
 }
 } // namespace OwnPictureOpener

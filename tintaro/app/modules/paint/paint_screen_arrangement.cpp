@@ -8,8 +8,9 @@
 #include <QBoxLayout>
 #include <QEvent>
 
-PaintScreenArrangement::PaintScreenArrangement(const Parts &parts)
+PaintScreenArrangement::PaintScreenArrangement(NoticeQueue &notices, const Parts &parts)
     : QObject(parts.screen)
+    , m_notices(notices)
     , m_parts(parts)
     , m_sideColumn(new QVBoxLayout)
 {
@@ -51,13 +52,13 @@ void PaintScreenArrangement::place()
         // Nothing lies along the window's bottom edge any more: notices rest there, over the
         // canvas's side, and let strokes through.
         for (QWidget *tool : tools)
-            NoticeQueue::instance().stopKeepingClearOf(tool);
-        NoticeQueue::instance().letPointerThroughTo(m_parts.body);
+            m_notices.stopKeepingClearOf(tool);
+        m_notices.letPointerThroughTo(m_parts.body);
     } else {
         m_parts.canvasColumn->addWidget(m_parts.brushPanel, 0, Qt::AlignHCenter);
         m_parts.canvasColumn->addWidget(m_parts.palette);
         m_parts.screenColumn->addWidget(m_parts.toolBar);
         for (QWidget *tool : tools)
-            NoticeQueue::instance().keepClearOf(tool);
+            m_notices.keepClearOf(tool);
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class BrushPanel;
+class NoticeQueue;
 class PalettePanel;
 class PaintToolBar;
 class QBoxLayout;
@@ -38,7 +39,8 @@ public:
         PalettePanel *palette;
     };
 
-    explicit PaintScreenArrangement(const Parts &parts);
+    // The notices of notices keep clear of the tools while those lie along the window's bottom edge.
+    PaintScreenArrangement(NoticeQueue &notices, const Parts &parts);
 
     bool isWide() const { return m_wide.value_or(false); }
 
@@ -48,6 +50,7 @@ protected:
 private:
     void place();
 
+    NoticeQueue &m_notices;
     Parts m_parts;
     QVBoxLayout *m_sideColumn;
     std::optional<bool> m_wide;

@@ -22,6 +22,7 @@
 #include "app/modules/paint/placeholder_background.h"
 #include "app/modules/paint/brush_panel.h"
 #include "framework/background_work.h"
+#include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/icons.h"
 #include "framework/log.h"
@@ -65,15 +66,16 @@ PaintOpening blankOpening(qint64 imageId)
 }
 } // namespace
 
-PaintWidget::PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent)
-    : PaintWidget(lineArt, blankOpening(imageId), parent)
+PaintWidget::PaintWidget(Frame &frame, PictureView *lineArt, qint64 imageId, QWidget *parent)
+    : PaintWidget(frame, lineArt, blankOpening(imageId), parent)
 {
 }
 
-PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *parent)
+PaintWidget::PaintWidget(Frame &frame, PictureView *lineArt, PaintOpening opening, QWidget *parent)
     : QWidget(parent)
     , m_imageId(opening.imageId)
     , m_controller(scribbo::PainterController::fromValue(firstValue()))
+    , m_frame(frame)
     , m_lineArt(lineArt)
     , m_opening(std::move(opening))
     , m_origin(m_opening->origin)
@@ -136,7 +138,7 @@ PaintWidget::PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *pa
     layout->addWidget(m_body, 1);
     // The tools beside the canvas in a wide window and under it in a narrow one, where notices
     // after a save rest above them and let strokes through to the canvas.
-    new PaintScreenArrangement({this, m_body, layout, bodyRow, canvasColumn, m_toolBar, m_brushPanel, m_palette});
+    new PaintScreenArrangement(m_frame.notices(), {this, m_body, layout, bodyRow, canvasColumn, m_toolBar, m_brushPanel, m_palette});
 
     connect(m_back, &QToolButton::clicked, this, &PaintWidget::requestBack);
     connect(m_render, &QToolButton::clicked, this, &PaintWidget::renderAndDisplayImage);
@@ -368,9 +370,9 @@ void PaintWidget::colorPickerDialog()
         // A colour is picked to paint with: drawing, unless it was picked to fill with.
         if (scribbo::freeStyleMode(*m_controller) != scribbo::FreeStyleMode::fill)
             toggleFreeStyleDraw();
-        Navigator::instance().back();
+        m_frame.navigator().back();
     });
-    Navigator::instance().showDialog(dialog);
+    m_frame.navigator().showDialog(dialog);
 }
 
 void PaintWidget::saveImageToDraft()
@@ -383,23 +385,23 @@ bool PaintWidget::saveDraft(const std::function<void()> &written)
     const CanvasCapture::Canvas canvas = captureCanvas();
     // An empty painting is worth storing only over a draft that holds more.
     if (canvas.drawables.isEmpty() && m_savedDrawables && m_savedDrawables->isEmpty()) {
-        LoadingOverlay::showOverlay();
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("noChangeMessage")));
-        LoadingOverlay::dismissOverlay();
+        m_frame.loading().showOverlay();
+        AppSnackBarUtil::infoSnackBar(m_frame.notices(), translate(QStringLiteral("noChangeMessage")));
+        m_frame.loading().dismissOverlay();
         return false;
     }
     // A draft without its lines would be a draft of nothing; the journal keeps the painting
     // until they are there.
     if (lineArtMissing()) {
         Log::error(this, QStringLiteral("saveImageToDraft - error: draft %1: the line art is not loaded").arg(m_imageId));
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("lineArtNeeded")));
+        AppSnackBarUtil::errorSnackBar(m_frame.notices(), translate(QStringLiteral("lineArtNeeded")));
         return false;
     }
     if (m_autosave)
         m_autosave->flush();
     const QByteArray document = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
     const QString lineArtUrl = m_lineArt ? m_lineArt->url().toString() : QString();
-    connect(DraftSaving::start(m_imageId, canvas, document, lineArtUrl), &DraftSaving::saved, this,
+    connect(DraftSaving::start(m_frame, m_imageId, canvas, document, lineArtUrl), &DraftSaving::saved, this,
             [this, written](const scribbo::DrawableList &saved) {
                 m_savedDrawables = saved;
                 if (written)
@@ -417,7 +419,7 @@ void PaintWidget::renderAndDisplayImage()
         dialog->setReplayUnavailable(QStringLiteral("tipReplayUnavailable"));
     else
         connect(dialog, &RenderImageDialog::replayPressed, this, &PaintWidget::replayPainting);
-    Navigator::instance().showDialog(dialog);
+    m_frame.navigator().showDialog(dialog);
 }
 
 void PaintWidget::printPicture()
@@ -432,7 +434,7 @@ void PaintWidget::replayPainting()
     if (!m_canvas || m_origin == PaintOpening::Origin::flattenedDraft)
         return;
     const QByteArray document = scribbo::PaintingDocument::encode(scribbo::PaintingDocument::stateOf(*m_controller));
-    Navigator::instance().showDialog(new ReplayDialog(document, captureCanvas()));
+    m_frame.navigator().showDialog(new ReplayDialog(document, captureCanvas()));
 }
 
 void PaintWidget::copyPicture()
@@ -440,7 +442,7 @@ void PaintWidget::copyPicture()
     if (!m_canvas)
         return;
     QGuiApplication::clipboard()->setImage(CanvasCapture::renderedPicture(captureCanvas()));
-    AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("pictureCopied")));
+    AppSnackBarUtil::infoSnackBar(m_frame.notices(), translate(QStringLiteral("pictureCopied")));
 }
 
 void PaintWidget::leave(const std::function<void()> &navigate)
@@ -454,7 +456,7 @@ void PaintWidget::requestBack()
 {
     // Back where the picture was opened: the list it was opened from, in the place it was left
     // (or the screen beneath); home when there is none. Leaving a painting never piles screens up.
-    const auto leaveScreen = [] { Navigator::instance().leave(homeRoute); };
+    const auto leaveScreen = [this] { m_frame.navigator().leave(homeRoute); };
     if (hasUnsavedWork()) {
         // Leaving closes the dialog and leaves at once, also for "save", whose save completes over
         // the screen returned to. A save that cannot start leaves the painting in the journal.
@@ -471,7 +473,7 @@ void PaintWidget::requestBack()
                         })) {
                         leaveScreen();
                     } else {
-                        Navigator::instance().back();
+                        m_frame.navigator().back();
                     }
                 });
     } else {
@@ -482,15 +484,15 @@ void PaintWidget::requestBack()
 void PaintWidget::requestStartOver()
 {
     auto *dialog = new ConfirmDialog(QStringLiteral("startOverTitle"), QStringLiteral("startOverDescription"));
-    connect(dialog, &ConfirmDialog::noPressed, this, [] { Navigator::instance().back(); });
+    connect(dialog, &ConfirmDialog::noPressed, this, [this] { m_frame.navigator().back(); });
     connect(dialog, &ConfirmDialog::yesPressed, this, [this] {
-        Navigator::instance().back();
+        m_frame.navigator().back();
         m_controller->restoreHistory({}, {}, {});
         // Journalled as a step of its own, so that a recovery starts over too.
         if (m_autosave)
             m_autosave->flush();
     });
-    Navigator::instance().showDialog(dialog);
+    m_frame.navigator().showDialog(dialog);
 }
 
 bool PaintWidget::hasUnsavedWork() const
@@ -505,11 +507,11 @@ void PaintWidget::settleUnsavedWork(std::function<void()> close)
             [this, close] {
                 if (m_autosave)
                     m_autosave->end();
-                Navigator::instance().back();
+                m_frame.navigator().back();
                 close();
             },
             [this, close] {
-                Navigator::instance().back();
+                m_frame.navigator().back();
                 saveDraft([this, close] {
                     if (m_autosave)
                         m_autosave->end();
@@ -521,15 +523,15 @@ void PaintWidget::settleUnsavedWork(std::function<void()> close)
 void PaintWidget::openLeaveDialog(const std::function<void()> &discard, const std::function<void()> &save)
 {
     auto *dialog = new LeaveDialog;
-    connect(dialog, &LeaveDialog::cancelPressed, this, [] { Navigator::instance().back(); });
+    connect(dialog, &LeaveDialog::cancelPressed, this, [this] { m_frame.navigator().back(); });
     connect(dialog, &LeaveDialog::discardPressed, this, discard);
     connect(dialog, &LeaveDialog::savePressed, this, save);
-    Navigator::instance().showDialog(dialog);
+    m_frame.navigator().showDialog(dialog);
 }
 
 bool PaintWidget::acceptsShortcuts() const
 {
-    return !Navigator::instance().isDialogOpen();
+    return !m_frame.navigator().isDialogOpen();
 }
 
 void PaintWidget::addShortcuts()
@@ -568,8 +570,8 @@ void PaintWidget::addShortcuts()
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto *back = new QShortcut(keys, this);
         connect(back, &QShortcut::activated, this, [this] {
-            if (Navigator::instance().isDialogOpen())
-                Navigator::instance().back();
+            if (m_frame.navigator().isDialogOpen())
+                m_frame.navigator().back();
             else
                 requestBack();
         });

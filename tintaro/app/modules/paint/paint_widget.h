@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class Frame;
 class AppBar;
 class CanvasArea;
 class LineArtFailedLine;
@@ -50,8 +51,8 @@ class PaintWidget : public QWidget, public UnsavedWork
     Q_OBJECT
 public:
     // Takes ownership of lineArt, the picture laid over the painting.
-    PaintWidget(PictureView *lineArt, qint64 imageId, QWidget *parent = nullptr);
-    PaintWidget(PictureView *lineArt, PaintOpening opening, QWidget *parent = nullptr);
+    PaintWidget(Frame &frame, PictureView *lineArt, qint64 imageId, QWidget *parent = nullptr);
+    PaintWidget(Frame &frame, PictureView *lineArt, PaintOpening opening, QWidget *parent = nullptr);
     ~PaintWidget() override;
 
     // The painting's width in content coordinates: the canvas of a phone, so stroke widths keep
@@ -128,6 +129,7 @@ private:
 
     const qint64 m_imageId;
     std::unique_ptr<scribbo::PainterController> m_controller;
+    Frame &m_frame;
     QPointer<PictureView> m_lineArt;
     QImage m_backgroundImage;
     // Consumed once the canvas is there.

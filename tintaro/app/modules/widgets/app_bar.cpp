@@ -3,6 +3,7 @@
 #include "app/modules/widgets/button_tips.h"
 #include "app/modules/widgets/keyboard_button.h"
 #include "config/theme/app_theme.h"
+#include "framework/frame.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -61,7 +62,7 @@ QToolButton *AppBar::addBackButton()
 {
     QToolButton *button = addLeadingButton(Icons::arrowLeft, ButtonTips::text(ButtonTips::Button::back));
     button->setObjectName(QStringLiteral("back"));
-    connect(button, &QToolButton::clicked, this, [] { Navigator::instance().goBack(); });
+    connect(button, &QToolButton::clicked, this, [this] { Frame::of(this).navigator().goBack(); });
     connect(&Translations::instance(), &Translations::localeChanged, button,
             [button] { button->setToolTip(ButtonTips::text(ButtonTips::Button::back)); });
     // Bound to the arrow, so they go back exactly while it is shown (and nothing covers it).

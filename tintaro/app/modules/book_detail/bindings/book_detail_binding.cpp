@@ -3,7 +3,7 @@
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
 #include "framework/controller_registry.h"
 
-void BookDetailBinding::dependencies()
+void BookDetailBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<BookDetailController>();
+    registry.lazyPut<BookDetailController>();
 }

@@ -5,5 +5,5 @@
 class BookDetailBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

@@ -3,7 +3,7 @@
 #include "app/modules/coloring_book/controllers/coloring_book_controller.h"
 #include "framework/controller_registry.h"
 
-void ColoringBookBinding::dependencies()
+void ColoringBookBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<ColoringBookController>();
+    registry.lazyPut<ColoringBookController>();
 }

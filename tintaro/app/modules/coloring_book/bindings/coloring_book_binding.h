@@ -5,5 +5,5 @@
 class ColoringBookBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

@@ -6,13 +6,14 @@
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 
 #include <QShortcut>
 #include <QStackedLayout>
 
-ColoringBookView::ColoringBookView(QWidget *parent)
+ColoringBookView::ColoringBookView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_controller(findController<ColoringBookController>())
+    , m_controller(frame.controllers().find<ColoringBookController>())
     , m_stack(new QStackedLayout(this))
     , m_placeholder(new ShimmerLoadWidget)
     , m_failure(new LoadFailedLine([this] { m_controller.retry(); }))

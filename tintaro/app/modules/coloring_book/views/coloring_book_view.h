@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Frame;
 class ColoringBookController;
 class LazyGrid;
 class LoadFailedLine;
@@ -15,7 +16,7 @@ class ColoringBookView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ColoringBookView(QWidget *parent = nullptr);
+    explicit ColoringBookView(Frame &frame, QWidget *parent = nullptr);
 
     ShimmerLoadWidget *placeholder() const { return m_placeholder; }
     LoadFailedLine *failure() const { return m_failure; }

@@ -3,7 +3,7 @@
 #include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
 #include "framework/controller_registry.h"
 
-void ColoringBookDetailBinding::dependencies()
+void ColoringBookDetailBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<ColoringBookDetailController>();
+    registry.lazyPut<ColoringBookDetailController>();
 }

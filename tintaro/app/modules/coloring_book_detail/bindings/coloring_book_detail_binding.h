@@ -5,5 +5,5 @@
 class ColoringBookDetailBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

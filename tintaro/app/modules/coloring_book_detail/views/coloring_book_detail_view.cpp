@@ -5,20 +5,21 @@
 #include "app/modules/grids/book_page_frame.h"
 #include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 
 #include <QVBoxLayout>
 
-ColoringBookDetailView::ColoringBookDetailView(QWidget *parent)
+ColoringBookDetailView::ColoringBookDetailView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<ColoringBookDetailController>(), GridColumns::fixed(4),
+    , m_body(new PagedPictureGrid(frame.controllers().find<ColoringBookDetailController>(), GridColumns::fixed(4),
                                   [](const ColoringImage &entry) { return new BookCard(entry, QStringLiteral("/book-detail")); }))
-    , m_frame(new BookPageFrame(m_body, this))
+    , m_frame(new BookPageFrame(m_body, frame.navigator().arguments().value(QStringLiteral("book_title")).toString(), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
-    m_body->returnTo(Navigator::instance().arguments());
+    m_body->returnTo(frame.navigator().arguments());
 }
 
 QVariantMap ColoringBookDetailView::place() const

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Frame;
 class BookPageFrame;
 class PagedPictureGrid;
 
@@ -12,7 +13,7 @@ class ColoringBookDetailView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
-    explicit ColoringBookDetailView(QWidget *parent = nullptr);
+    explicit ColoringBookDetailView(Frame &frame, QWidget *parent = nullptr);
 
     // How far the entries are scrolled.
     QVariantMap place() const override;

@@ -3,7 +3,7 @@
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "framework/controller_registry.h"
 
-void DraftImageBinding::dependencies()
+void DraftImageBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<DraftImageController>();
+    registry.lazyPut<DraftImageController>();
 }

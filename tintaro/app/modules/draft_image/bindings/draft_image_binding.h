@@ -5,5 +5,5 @@
 class DraftImageBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

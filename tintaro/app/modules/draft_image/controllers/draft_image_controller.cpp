@@ -2,6 +2,7 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/providers/draft_image_provider.h"
+#include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -10,7 +11,7 @@
 
 void DraftImageController::onInit()
 {
-    connect(&AppLifecycle::instance(), &AppLifecycle::changed, this, &DraftImageController::lifecycleChanged);
+    connect(&frame().lifecycle(), &AppLifecycle::changed, this, &DraftImageController::lifecycleChanged);
     connect(&DraftImageProvider::instance(), &DraftImageProvider::draftsChanged, this, &DraftImageController::refresh);
     getAllDraftImages();
 }
@@ -103,10 +104,10 @@ void DraftImageController::deleteDraftImage(qint64 id)
             isDeleting.set(false);
             return;
         }
-        Navigator::instance().back();
+        frame().navigator().back();
         readDrafts(true, [this] {
             isDeleting.set(false);
-            AppSnackBarUtil::successSnackBar(translate(QStringLiteral("deleteMessage")));
+            AppSnackBarUtil::successSnackBar(frame().notices(), translate(QStringLiteral("deleteMessage")));
         });
     });
 }

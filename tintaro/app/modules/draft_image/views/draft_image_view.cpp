@@ -8,14 +8,15 @@
 #include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/modules/grids/shimmer_load_widget.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 
 #include <QStackedLayout>
 
-DraftImageView::DraftImageView(QWidget *parent)
+DraftImageView::DraftImageView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_controller(findController<DraftImageController>())
+    , m_controller(frame.controllers().find<DraftImageController>())
     , m_pages(new QStackedLayout(this))
     , m_shimmer(new ShimmerLoadWidget(this))
     , m_grid(new DraftGrid)
@@ -57,15 +58,15 @@ bool DraftImageView::isShowingPlaceholder() const
 // draft that cannot be read leaves the grid as it is.
 void DraftImageView::openDraft(qint64 id)
 {
-    PaintScreenOpener::openDraft(this, id);
+    PaintScreenOpener::openDraft(Frame::of(this), this, id);
 }
 
 // The dialog's "yes" waits while a deletion runs, so a double click deletes once.
 void DraftImageView::confirmDeletion(qint64 id)
 {
     auto *dialog = new DeleteDraftDialog;
-    connect(dialog, &DeleteDraftDialog::noPressed, this, [] { Navigator::instance().back(); });
+    connect(dialog, &DeleteDraftDialog::noPressed, this, [this] { Frame::of(this).navigator().back(); });
     connect(dialog, &DeleteDraftDialog::yesPressed, this, [this, id] { m_controller.deleteDraftImage(id); });
     observe(m_controller.isDeleting, dialog, [this, dialog] { dialog->setDeleting(m_controller.isDeleting); });
-    Navigator::instance().showDialog(dialog);
+    Frame::of(this).navigator().showDialog(dialog);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Frame;
 class DraftGrid;
 class DraftImageController;
 class HintLine;
@@ -16,7 +17,7 @@ class DraftImageView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DraftImageView(QWidget *parent = nullptr);
+    explicit DraftImageView(Frame &frame, QWidget *parent = nullptr);
 
     DraftGrid *grid() const { return m_grid; }
     PullToRefresh *pullToRefresh() const { return m_pull; }

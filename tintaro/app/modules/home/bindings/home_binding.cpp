@@ -7,9 +7,8 @@
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "framework/controller_registry.h"
 
-void HomeBinding::dependencies()
+void HomeBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry &registry = ControllerRegistry::instance();
     registry.lazyPut<HomeController>();
     registry.lazyPut<NewestImageController>();
     registry.lazyPut<PopularImageController>();

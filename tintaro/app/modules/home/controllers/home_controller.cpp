@@ -1,6 +1,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/preferences/device_helper.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/tab_controller.h"
 #include "framework/translations.h"
@@ -14,7 +15,7 @@ HomeController::HomeController()
 void HomeController::onInit()
 {
     // Opened again where the user left it, on the tab they were on.
-    const int tab = Navigator::instance().arguments().value(tabArgument, 0).toInt();
+    const int tab = frame().navigator().arguments().value(tabArgument, 0).toInt();
     m_tabController = new TabController(int(m_tabs.size()), tab, this);
 }
 

@@ -11,8 +11,8 @@
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/button_tips.h"
 #include "app/modules/grids/paged_picture_grid.h"
-#include "framework/app_shell.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
 #include "framework/tab_controller.h"
@@ -24,21 +24,27 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<PageBuilder> tabPageBuilders()
+QList<TabPages::PageBuilder> tabPageBuilders(Frame &frame)
 {
-    return {[] { return new NewestImageView; }, [] { return new PopularImageView; }, [] { return new ColoringBookView; }, [] { return new DraftImageView; }};
+    return {
+        [&frame] { return new NewestImageView(frame); },
+        [&frame] { return new PopularImageView(frame); },
+        [&frame] { return new ColoringBookView(frame); },
+        [&frame] { return new DraftImageView(frame); },
+    };
 }
 } // namespace
 
-HomeView::HomeView(QWidget *parent)
+HomeView::HomeView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_controller(findController<HomeController>())
+    , m_frame(frame)
+    , m_controller(frame.controllers().find<HomeController>())
     , m_bar(new AppBar(this))
     , m_openPicture(m_bar->addAction(Icons::folderImage, {}))
     , m_search(m_bar->addAction(Icons::magnify, {}))
     , m_menu(m_bar->addAction(Icons::dotsVertical, {}))
     , m_tabStrip(new TabStrip(m_controller.tabController(), this))
-    , m_pages(new TabPages(m_controller.tabController(), tabPageBuilders(), this))
+    , m_pages(new TabPages(m_controller.tabController(), tabPageBuilders(frame), this))
 {
     setAutoFillBackground(true);
 
@@ -54,18 +60,18 @@ HomeView::HomeView(QWidget *parent)
 
     connect(m_pages, &TabPages::positionChanged, m_tabStrip, &TabStrip::setBlockPosition);
     m_openPicture->setObjectName(QStringLiteral("openPicture"));
-    connect(m_openPicture, &QToolButton::clicked, this, [] {
-        if (OwnPictureEntry *entry = AppShell::current() ? OwnPictureEntry::of(AppShell::current()) : nullptr)
+    connect(m_openPicture, &QToolButton::clicked, this, [this] {
+        if (OwnPictureEntry *entry = OwnPictureEntry::of(this))
             entry->chooseFile();
     });
-    connect(m_search, &QToolButton::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/search")); });
+    connect(m_search, &QToolButton::clicked, this, [&frame] { frame.navigator().toNamed(QStringLiteral("/search")); });
     connect(m_menu, &QToolButton::clicked, this, &HomeView::showMenu);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, m_search, &QToolButton::click);
     connect(&Translations::instance(), &Translations::localeChanged, this, &HomeView::retranslate);
     retranslate();
     if (PagedPictureGrid *grid = gridOfTab(m_controller.tabController()->index()))
-        grid->returnTo(Navigator::instance().arguments());
+        grid->returnTo(frame.navigator().arguments());
 }
 
 QVariantMap HomeView::place() const
@@ -92,7 +98,7 @@ QStringList HomeView::menuKeys()
 void HomeView::handleMoreContextMenuItemClick(const QString &key)
 {
     if (key == QLatin1String("setting"))
-        Navigator::instance().toNamed(QStringLiteral("/setting"));
+        m_frame.navigator().toNamed(QStringLiteral("/setting"));
 }
 
 void HomeView::showMenu()

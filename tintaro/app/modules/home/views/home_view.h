@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Frame;
 class AppBar;
 class HomeController;
 class PagedPictureGrid;
@@ -17,7 +18,7 @@ class HomeView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
-    explicit HomeView(QWidget *parent = nullptr);
+    explicit HomeView(Frame &frame, QWidget *parent = nullptr);
 
     // The menu's entries, by translation key.
     static QStringList menuKeys();
@@ -38,6 +39,7 @@ private:
     void retranslate();
     void showMenu();
 
+    Frame &m_frame;
     HomeController &m_controller;
     AppBar *m_bar;
     QToolButton *m_openPicture;

@@ -3,7 +3,7 @@
 #include "app/modules/language/controllers/language_controller.h"
 #include "framework/controller_registry.h"
 
-void LanguageBinding::dependencies()
+void LanguageBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<LanguageController>();
+    registry.lazyPut<LanguageController>();
 }

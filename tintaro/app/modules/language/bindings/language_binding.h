@@ -5,5 +5,5 @@
 class LanguageBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

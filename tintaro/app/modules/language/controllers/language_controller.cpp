@@ -1,6 +1,7 @@
 #include "app/modules/language/controllers/language_controller.h"
 
 #include "app/preferences/shared_preference.h"
+#include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -18,6 +19,6 @@ void LanguageController::updateLanguageMode(const Locale &locale)
         const QString failure = futureFailure(stored);
         if (!failure.isEmpty() || !stored.result())
             Log::error(this, QStringLiteral("updateLanguageMode - error: the language was not stored") + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
-        Navigator::instance().back();
+        frame().navigator().back();
     });
 }

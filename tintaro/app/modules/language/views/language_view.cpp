@@ -6,13 +6,14 @@
 #include "app/modules/language/views/language_row.h"
 #include "app/modules/widgets/app_bar.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/translations.h"
 
 #include <QVBoxLayout>
 
-LanguageView::LanguageView(QWidget *parent)
+LanguageView::LanguageView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_controller(findController<LanguageController>())
+    , m_controller(frame.controllers().find<LanguageController>())
     , m_vietnamese(new LanguageRow(QStringLiteral("Tiếng Việt"), this))
     , m_english(new LanguageRow(QStringLiteral("English"), this))
 {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Frame;
 class LanguageController;
 class LanguageRow;
 
@@ -10,7 +11,7 @@ class LanguageView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LanguageView(QWidget *parent = nullptr);
+    explicit LanguageView(Frame &frame, QWidget *parent = nullptr);
 
     LanguageRow *vietnameseRow() const { return m_vietnamese; }
     LanguageRow *englishRow() const { return m_english; }

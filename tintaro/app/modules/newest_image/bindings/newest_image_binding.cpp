@@ -3,7 +3,7 @@
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "framework/controller_registry.h"
 
-void NewestImageBinding::dependencies()
+void NewestImageBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<NewestImageController>();
+    registry.lazyPut<NewestImageController>();
 }

@@ -5,5 +5,5 @@
 class NewestImageBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

@@ -3,12 +3,13 @@
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 
 #include <QVBoxLayout>
 
-NewestImageView::NewestImageView(QWidget *parent)
+NewestImageView::NewestImageView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<NewestImageController>(), GridColumns::fixed(4), this))
+    , m_body(new PagedPictureGrid(frame.controllers().find<NewestImageController>(), GridColumns::fixed(4), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

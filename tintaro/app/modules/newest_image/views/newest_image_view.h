@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Frame;
 class PagedPictureGrid;
 
 // The newest pictures as a grid of 4 columns: the "newest" tab of the home screen and the page of its route.
@@ -9,7 +10,7 @@ class NewestImageView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NewestImageView(QWidget *parent = nullptr);
+    explicit NewestImageView(Frame &frame, QWidget *parent = nullptr);
 
     PagedPictureGrid *body() const { return m_body; }
 

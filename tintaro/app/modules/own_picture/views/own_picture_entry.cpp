@@ -2,6 +2,8 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/modules/own_picture/own_picture_opener.h"
+#include "framework/app_shell.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -29,28 +31,33 @@ QString firstLocalFile(const QMimeData &data)
 }
 } // namespace
 
-OwnPictureEntry::OwnPictureEntry(QWidget *window)
-    : QObject(window)
-    , m_window(window)
+OwnPictureEntry::OwnPictureEntry(AppShell &shell)
+    : QObject(&shell)
+    , m_frame(shell.frame())
+    , m_window(&shell)
 {
     setObjectName(QStringLiteral("ownPictureEntry"));
-    window->setAcceptDrops(true);
-    window->installEventFilter(this);
+    m_window->setAcceptDrops(true);
+    m_window->installEventFilter(this);
     const auto bind = [this](const QKeySequence &keys, void (OwnPictureEntry::*action)()) {
         auto *shortcut = new QShortcut(keys, m_window);
         connect(shortcut, &QShortcut::activated, this, [this, action] {
-            if (!Navigator::instance().isDialogOpen())
+            if (!m_frame.navigator().isDialogOpen())
                 (this->*action)();
         });
     };
     bind(QKeySequence::Open, &OwnPictureEntry::chooseFile);
     bind(QKeySequence::Paste, &OwnPictureEntry::paste);
-    connect(&Navigator::instance(), &Navigator::routeChanged, this, &OwnPictureEntry::openWhenFree);
+    connect(&m_frame.navigator(), &Navigator::routeChanged, this, &OwnPictureEntry::openWhenFree);
 }
 
-OwnPictureEntry *OwnPictureEntry::of(QWidget *window)
+OwnPictureEntry *OwnPictureEntry::of(const QWidget *widget)
 {
-    return window->findChild<OwnPictureEntry *>(QStringLiteral("ownPictureEntry"), Qt::FindDirectChildrenOnly);
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *entry = w->findChild<OwnPictureEntry *>(QStringLiteral("ownPictureEntry"), Qt::FindDirectChildrenOnly))
+            return entry;
+    }
+    return nullptr;
 }
 
 void OwnPictureEntry::setReady()
@@ -71,9 +78,9 @@ void OwnPictureEntry::openFiles(const QStringList &files)
 
 void OwnPictureEntry::openWhenFree()
 {
-    if (m_waitingFile.isEmpty() || !m_ready || Navigator::instance().isDialogOpen())
+    if (m_waitingFile.isEmpty() || !m_ready || m_frame.navigator().isDialogOpen())
         return;
-    OwnPictureOpener::openFile(this, std::exchange(m_waitingFile, QString()));
+    OwnPictureOpener::openFile(m_frame, this, std::exchange(m_waitingFile, QString()));
 }
 
 void OwnPictureEntry::chooseFile()
@@ -85,7 +92,7 @@ void OwnPictureEntry::chooseFile()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) { OwnPictureOpener::openFile(this, file); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) { OwnPictureOpener::openFile(m_frame, this, file); });
     dialog->open();
 }
 
@@ -93,7 +100,7 @@ void OwnPictureEntry::paste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !open(*data))
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("clipboardNoPicture")));
+        AppSnackBarUtil::infoSnackBar(m_frame.notices(), translate(QStringLiteral("clipboardNoPicture")));
 }
 
 bool OwnPictureEntry::canOpen(const QMimeData &data)
@@ -106,11 +113,11 @@ bool OwnPictureEntry::open(const QMimeData &data)
     // A copied or dragged file is read as it is stored: its own bytes say what it is, and opening
     // it again finds its draft.
     if (const QString file = firstLocalFile(data); !file.isEmpty()) {
-        OwnPictureOpener::openFile(this, file);
+        OwnPictureOpener::openFile(m_frame, this, file);
         return true;
     }
     if (data.hasImage()) {
-        OwnPictureOpener::openImage(this, qvariant_cast<QImage>(data.imageData()));
+        OwnPictureOpener::openImage(m_frame, this, qvariant_cast<QImage>(data.imageData()));
         return true;
     }
     return false;
@@ -124,7 +131,7 @@ bool OwnPictureEntry::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        const bool wanted = drag->mimeData() && canOpen(*drag->mimeData()) && !Navigator::instance().isDialogOpen();
+        const bool wanted = drag->mimeData() && canOpen(*drag->mimeData()) && !m_frame.navigator().isDialogOpen();
         if (wanted)
             drag->acceptProposedAction();
         else
@@ -133,7 +140,7 @@ bool OwnPictureEntry::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->mimeData() && !Navigator::instance().isDialogOpen() && open(*drop->mimeData()))
+        if (drop->mimeData() && !m_frame.navigator().isDialogOpen() && open(*drop->mimeData()))
             drop->acceptProposedAction();
         return true;
     }

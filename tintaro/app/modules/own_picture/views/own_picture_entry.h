@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+class AppShell;
+class Frame;
 class QMimeData;
 class QWidget;
 
@@ -15,11 +17,12 @@ class OwnPictureEntry : public QObject
 {
     Q_OBJECT
 public:
-    // Watches window, the application's content, from now on. Not ready until setReady().
-    explicit OwnPictureEntry(QWidget *window);
+    // Watches shell, the application's content, from now on, and opens pictures in its frame. Not
+    // ready until setReady().
+    explicit OwnPictureEntry(AppShell &shell);
 
-    // The entry of the application whose content window is.
-    static OwnPictureEntry *of(QWidget *window);
+    // The entry of the shell that widget is shown in, or null.
+    static OwnPictureEntry *of(const QWidget *widget);
 
     // The start has settled: what waited opens now.
     void setReady();
@@ -41,6 +44,7 @@ private:
     bool open(const QMimeData &data);
     void openWhenFree();
 
+    Frame &m_frame;
     QWidget *m_window;
     bool m_ready = false;
     QString m_waitingFile;

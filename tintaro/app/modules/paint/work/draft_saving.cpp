@@ -4,6 +4,7 @@
 #include "app/pictures/image_helper.h"
 #include "app/providers/draft_image_provider.h"
 #include "framework/background_work.h"
+#include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/loading_overlay.h"
 #include "framework/log.h"
@@ -12,18 +13,21 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-DraftSaving *DraftSaving::start(qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
+DraftSaving *DraftSaving::start(Frame &frame, qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
                                 const QString &lineArtUrl)
 {
-    return new DraftSaving(imageId, canvas, document, lineArtUrl);
+    return new DraftSaving(frame, imageId, canvas, document, lineArtUrl);
 }
 
-DraftSaving::DraftSaving(qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
+// A child of the loading overlay: it goes with the window at the latest, never outliving its frame.
+DraftSaving::DraftSaving(Frame &frame, qint64 imageId, const CanvasCapture::Canvas &canvas, const QByteArray &document,
                          const QString &lineArtUrl)
-    : m_drawables(canvas.drawables)
-    , m_pending(PendingWork::instance().begin())
+    : QObject(&frame.loading())
+    , m_frame(frame)
+    , m_drawables(canvas.drawables)
+    , m_pending(frame.pendingWork().begin())
 {
-    LoadingOverlay::showOverlay();
+    m_frame.loading().showOverlay();
     const QImage lineArt = canvas.lineArt;
     const DraftSave save {imageId, CanvasCapture::draftPng(canvas), QtFuture::makeReadyFuture(document),
                           QtConcurrent::run(BackgroundWork::pool(), [lineArt] { return ImageHelper::pngOf(lineArt); }), lineArtUrl};
@@ -46,8 +50,8 @@ DraftSaving::DraftSaving(qint64 imageId, const CanvasCapture::Canvas &canvas, co
 
 void DraftSaving::succeed()
 {
-    AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveChangeSuccess")));
-    LoadingOverlay::dismissOverlay();
+    AppSnackBarUtil::successSnackBar(m_frame.notices(), translate(QStringLiteral("saveChangeSuccess")));
+    m_frame.loading().dismissOverlay();
     emit saved(m_drawables);
     deleteLater();
 }
@@ -55,15 +59,15 @@ void DraftSaving::succeed()
 // No canvas to capture yet: a failed save, though nothing went wrong.
 void DraftSaving::nothingToSave()
 {
-    AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-    LoadingOverlay::dismissOverlay();
+    AppSnackBarUtil::errorSnackBar(m_frame.notices(), translate(QStringLiteral("saveChangeFail")));
+    m_frame.loading().dismissOverlay();
     deleteLater();
 }
 
 void DraftSaving::fail(const QString &failure)
 {
     Log::error(this, QStringLiteral("saveImageToDraft - error: ") + failure);
-    AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveChangeFail")));
-    LoadingOverlay::dismissOverlay();
+    AppSnackBarUtil::errorSnackBar(m_frame.notices(), translate(QStringLiteral("saveChangeFail")));
+    m_frame.loading().dismissOverlay();
     deleteLater();
 }

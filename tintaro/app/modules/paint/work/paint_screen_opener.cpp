@@ -10,6 +10,7 @@
 #include "framework/background_work.h"
 #include "framework/future_failure.h"
 #include "framework/log.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/picture_view.h"
 #include "framework/translations.h"
@@ -102,18 +103,18 @@ QImage paperShaped(const QSize &size)
 }
 
 // A painting stored without lines (none were shown over it) opens without them.
-PaintWidget *paintScreen(Prepared prepared)
+PaintWidget *paintScreen(Frame &frame, Prepared prepared)
 {
     if (OwnPictureId::isOwn(prepared.opening.imageId) && !prepared.lineArt.isNull())
         prepared.opening.paper = paperShaped(prepared.lineArt.size());
     PictureView *lineArt = !prepared.lineArt.isNull() ? PictureView::fromImage(prepared.lineArt)
             : !prepared.opening.lineArtUrl.isEmpty()  ? PictureView::fromNetwork(QUrl(prepared.opening.lineArtUrl), 48)
                                                       : nullptr;
-    return new PaintWidget(lineArt, prepared.opening);
+    return new PaintWidget(frame, lineArt, prepared.opening);
 }
 
 // Reads the draft of id, then hands the prepared screen to show.
-void open(QObject *context, qint64 id, const QString &coloringUrl, const std::function<void(const Prepared &)> &show)
+void open(Frame &frame, QObject *context, qint64 id, const QString &coloringUrl, const std::function<void(const Prepared &)> &show)
 {
     QFuture<DraftOpening> read;
     try {
@@ -124,10 +125,10 @@ void open(QObject *context, qint64 id, const QString &coloringUrl, const std::fu
     const QFuture<Prepared> prepared = read.then(BackgroundWork::pool(), [id, coloringUrl](const DraftOpening &draft) {
         return prepareDraft(draft, id, coloringUrl);
     });
-    whenFinished(context, prepared, [context, id, show](QFuture<Prepared> done) {
+    whenFinished(context, prepared, [&frame, context, id, show](QFuture<Prepared> done) {
         if (const QString failure = futureFailure(done); !failure.isEmpty()) {
             Log::error(context, QStringLiteral("openDraft - error: draft %1: %2").arg(id).arg(failure));
-            AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("draftOpenFail")));
+            AppSnackBarUtil::errorSnackBar(frame.notices(), translate(QStringLiteral("draftOpenFail")));
             return;
         }
         for (const QString &warning : done.result().warnings)
@@ -137,32 +138,32 @@ void open(QObject *context, qint64 id, const QString &coloringUrl, const std::fu
 }
 } // namespace
 
-void openPicture(QObject *context, const QString &coloringUrl, qint64 imageId)
+void openPicture(Frame &frame, QObject *context, const QString &coloringUrl, qint64 imageId)
 {
-    open(context, imageId, coloringUrl, [](const Prepared &prepared) {
-        Navigator::instance().off(paintRoute, [prepared] { return paintScreen(prepared); });
+    open(frame, context, imageId, coloringUrl, [&frame](const Prepared &prepared) {
+        frame.navigator().off(paintRoute, [prepared](Frame &in) { return paintScreen(in, prepared); });
     });
 }
 
-void openDraft(QObject *context, qint64 id)
+void openDraft(Frame &frame, QObject *context, qint64 id)
 {
-    open(context, id, QString(), [](const Prepared &prepared) {
-        Navigator::instance().to(paintRoute, [prepared] { return paintScreen(prepared); });
+    open(frame, context, id, QString(), [&frame](const Prepared &prepared) {
+        frame.navigator().to(paintRoute, [prepared](Frame &in) { return paintScreen(in, prepared); });
     });
 }
 
 namespace {
 // Shows the paint screen built by build in place of a paint screen shown, once that one's unsaved
 // work is settled, else on top of the screen shown.
-void showInPlaceOfPaintScreen(const std::function<PaintWidget *()> &build)
+void showInPlaceOfPaintScreen(Navigator &navigator, const PageBuilder &build)
 {
-    const auto show = [build] {
-        if (qobject_cast<PaintWidget *>(Navigator::instance().currentPage()))
-            Navigator::instance().replace(paintRoute, build);
+    const auto show = [&navigator, build] {
+        if (qobject_cast<PaintWidget *>(navigator.currentPage()))
+            navigator.replace(paintRoute, build);
         else
-            Navigator::instance().to(paintRoute, build);
+            navigator.to(paintRoute, build);
     };
-    auto *shown = qobject_cast<PaintWidget *>(Navigator::instance().currentPage());
+    auto *shown = qobject_cast<PaintWidget *>(navigator.currentPage());
     if (shown && shown->hasUnsavedWork())
         shown->settleUnsavedWork(show);
     else
@@ -170,7 +171,7 @@ void showInPlaceOfPaintScreen(const std::function<PaintWidget *()> &build)
 }
 } // namespace
 
-void recover(QObject *context, const std::function<void()> &done)
+void recover(Frame &frame, QObject *context, const std::function<void()> &done)
 {
     QFuture<std::optional<PaintingJournalStore::Recovered>> read;
     try {
@@ -181,30 +182,30 @@ void recover(QObject *context, const std::function<void()> &done)
     const QFuture<std::optional<Prepared>> prepared = read.then(BackgroundWork::pool(), [](const std::optional<PaintingJournalStore::Recovered> &found) {
         return found ? std::optional<Prepared>(prepareRecovered(*found)) : std::nullopt;
     });
-    whenFinished(context, prepared, [context, done](QFuture<std::optional<Prepared>> read) {
+    whenFinished(context, prepared, [&frame, context, done](QFuture<std::optional<Prepared>> read) {
         // Nothing is dropped when recovery fails: the sitting stays for a later start.
         if (const QString failure = futureFailure(read); !failure.isEmpty()) {
             Log::error(context, QStringLiteral("recover - error: %1").arg(failure));
         } else if (const std::optional<Prepared> recovered = read.result()) {
-            Navigator::instance().to(paintRoute, [recovered] { return paintScreen(*recovered); });
-            AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("paintingRestored")));
+            frame.navigator().to(paintRoute, [recovered](Frame &in) { return paintScreen(in, *recovered); });
+            AppSnackBarUtil::infoSnackBar(frame.notices(), translate(QStringLiteral("paintingRestored")));
         }
         if (done)
             done();
     });
 }
 
-void openOwnPicture(QObject *context, qint64 id, const LineArtMaker &makeLineArt)
+void openOwnPicture(Frame &frame, QObject *context, qint64 id, const LineArtMaker &makeLineArt)
 {
-    open(context, id, QString(), [makeLineArt](const Prepared &prepared) {
+    open(frame, context, id, QString(), [&frame, makeLineArt](const Prepared &prepared) {
         if (prepared.opening.origin != PaintOpening::Origin::blank) {
-            showInPlaceOfPaintScreen([prepared] { return paintScreen(prepared); });
+            showInPlaceOfPaintScreen(frame.navigator(), [prepared](Frame &in) { return paintScreen(in, prepared); });
             return;
         }
-        makeLineArt([prepared](const QImage &lineArt) {
+        makeLineArt([&frame, prepared](const QImage &lineArt) {
             Prepared blank = prepared;
             blank.lineArt = lineArt;
-            showInPlaceOfPaintScreen([blank] { return paintScreen(blank); });
+            showInPlaceOfPaintScreen(frame.navigator(), [blank](Frame &in) { return paintScreen(in, blank); });
         });
     });
 }

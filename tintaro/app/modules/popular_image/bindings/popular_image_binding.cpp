@@ -3,7 +3,7 @@
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "framework/controller_registry.h"
 
-void PopularImageBinding::dependencies()
+void PopularImageBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<PopularImageController>();
+    registry.lazyPut<PopularImageController>();
 }

@@ -5,5 +5,5 @@
 class PopularImageBinding : public Bindings
 {
 public:
-    void dependencies() override;
+    void dependencies(ControllerRegistry &registry) override;
 };

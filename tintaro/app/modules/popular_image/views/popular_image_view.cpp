@@ -3,12 +3,13 @@
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 
 #include <QVBoxLayout>
 
-PopularImageView::PopularImageView(QWidget *parent)
+PopularImageView::PopularImageView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(findController<PopularImageController>(), GridColumns::fixed(4), this))
+    , m_body(new PagedPictureGrid(frame.controllers().find<PopularImageController>(), GridColumns::fixed(4), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

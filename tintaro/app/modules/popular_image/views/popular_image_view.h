@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Frame;
 class PagedPictureGrid;
 
 // The popular pictures as a grid of 4 columns: the "popular" tab of the home screen and the page of its route.
@@ -9,7 +10,7 @@ class PopularImageView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PopularImageView(QWidget *parent = nullptr);
+    explicit PopularImageView(Frame &frame, QWidget *parent = nullptr);
 
     PagedPictureGrid *body() const { return m_body; }
 

@@ -3,7 +3,7 @@
 #include "app/modules/search/controllers/search_controller.h"
 #include "framework/controller_registry.h"
 
-void SearchBinding::dependencies()
+void SearchBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<SearchController>();
+    registry.lazyPut<SearchController>();
 }

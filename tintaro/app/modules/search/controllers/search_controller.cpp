@@ -1,6 +1,7 @@
 #include "app/modules/search/controllers/search_controller.h"
 
 #include "app/network/http_helper.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 
 SearchController::SearchController()
@@ -13,7 +14,7 @@ void SearchController::onInit()
 {
     listenToScrolling();
     // Opened again where the user left it: the text searches again.
-    const QString text = Navigator::instance().arguments().value(searchTextArgument).toString();
+    const QString text = frame().navigator().arguments().value(searchTextArgument).toString();
     if (!text.isEmpty())
         m_searchText.set(text);
 }

@@ -4,6 +4,7 @@
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/grids/paged_picture_grid.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 
@@ -11,13 +12,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-SearchView::SearchView(QWidget *parent)
+SearchView::SearchView(Frame &frame, QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
     , m_field(new QLineEdit(this))
-    , m_body(new PagedPictureGrid(findController<SearchController>(), GridColumns::phoneOrTablet, this))
+    , m_body(new PagedPictureGrid(frame.controllers().find<SearchController>(), GridColumns::phoneOrTablet, this))
 {
-    SearchController &controller = findController<SearchController>();
+    SearchController &controller = frame.controllers().find<SearchController>();
     m_bar->addBackButton();
     m_field->setPlaceholderText(QStringLiteral("Search..."));
     m_field->setFrame(false);
@@ -41,7 +42,7 @@ SearchView::SearchView(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_bar);
     layout->addWidget(m_body, 1);
-    m_body->returnTo(Navigator::instance().arguments());
+    m_body->returnTo(frame.navigator().arguments());
 }
 
 QVariantMap SearchView::place() const

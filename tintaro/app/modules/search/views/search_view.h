@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Frame;
 class AppBar;
 class PagedPictureGrid;
 class QLineEdit;
@@ -14,7 +15,7 @@ class SearchView : public QWidget, public PlaceKeeping
 {
     Q_OBJECT
 public:
-    explicit SearchView(QWidget *parent = nullptr);
+    explicit SearchView(Frame &frame, QWidget *parent = nullptr);
 
     // The search text and how far its pictures are scrolled.
     QVariantMap place() const override;

@@ -3,7 +3,7 @@
 #include "app/modules/setting/controllers/setting_controller.h"
 #include "framework/controller_registry.h"
 
-void SettingBinding::dependencies()
+void SettingBinding::dependencies(ControllerRegistry &registry)
 {
-    ControllerRegistry::instance().lazyPut<SettingController>();
+    registry.lazyPut<SettingController>();
 }

@@ -3,6 +3,7 @@
 #include "app/modules/widgets/filled_button.h"
 #include "config/app_config.h"
 #include "framework/app_icon.h"
+#include "framework/frame.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 
@@ -42,7 +43,7 @@ FilledButton *closeButton(QWidget *parent)
 {
     auto *close = new FilledButton(closeColour, parent);
     close->setText(translate(QStringLiteral("close")));
-    QObject::connect(close, &QPushButton::clicked, parent, [] { Navigator::instance().back(); });
+    QObject::connect(close, &QPushButton::clicked, parent, [parent] { Frame::of(parent).navigator().back(); });
     return close;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/widgets/app_bar.h"
 #include "config/app_config.h"
+#include "framework/frame.h"
 #include "framework/icons.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
@@ -26,7 +27,7 @@ void reportUnhandled(const QString &failure)
 }
 } // namespace
 
-SettingView::SettingView(QWidget *parent)
+SettingView::SettingView(Frame &, QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
     , m_privacy(new SettingTile(Icons::shieldOutline, this))
@@ -57,7 +58,7 @@ SettingView::SettingView(QWidget *parent)
 
     connect(m_privacy, &SettingTile::clicked, this, [this] { whenFinished(this, openUrl(), [](const QFuture<void> &opened) { reportUnhandled(futureFailure(opened)); }); });
     connect(m_about, &SettingTile::clicked, this, &SettingView::showAbout);
-    connect(m_language, &SettingTile::clicked, this, [] { Navigator::instance().toNamed(QStringLiteral("/language")); });
+    connect(m_language, &SettingTile::clicked, this, [this] { Frame::of(this).navigator().toNamed(QStringLiteral("/language")); });
     connect(&Translations::instance(), &Translations::localeChanged, this, &SettingView::retranslate);
     retranslate();
 }
@@ -93,11 +94,11 @@ QFuture<void> SettingView::openUrl()
 void SettingView::showAbout()
 {
     try {
-        whenFinished(this, Services::packageInfo().info(), [](const QFuture<PackageInformation> &package) {
+        whenFinished(this, Services::packageInfo().info(), [this](const QFuture<PackageInformation> &package) {
             if (const QString failure = futureFailure(package); !failure.isEmpty())
                 reportUnhandled(failure);
             else
-                Navigator::instance().showDialog(new AboutDialog(package.result()));
+                Frame::of(this).navigator().showDialog(new AboutDialog(package.result()));
         });
     } catch (const std::exception &error) {
         reportUnhandled(QString::fromUtf8(error.what()));

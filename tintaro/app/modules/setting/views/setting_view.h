@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QWidget>
 
+class Frame;
 class AppBar;
 class SettingTile;
 
@@ -11,7 +12,7 @@ class SettingView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SettingView(QWidget *parent = nullptr);
+    explicit SettingView(Frame &frame, QWidget *parent = nullptr);
 
     // "https://<site>/privacy-policy".
     static QUrl privacyUrl();

@@ -6,6 +6,7 @@
 #include "app/modules/widgets/filled_button.h"
 #include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/widgets/paper_view.h"
+#include "framework/frame.h"
 #include "framework/icons.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
@@ -123,7 +124,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     body()->addLayout(controls);
     body()->addLayout(saving);
 
-    connect(m_close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    connect(m_close, &QToolButton::clicked, this, [this] { Frame::of(this).navigator().back(); });
     connect(m_play, &QToolButton::clicked, m_player, &TimelapsePlayer::togglePlaying);
     connect(m_scrubber, &QSlider::valueChanged, this, [this](int value) {
         if (value != m_player->position())
@@ -148,7 +149,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
 ReplayDialog::~ReplayDialog()
 {
     if (m_export->isRunning())
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("videoCancelled")));
+        AppSnackBarUtil::infoSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoCancelled")));
 }
 
 QSize ReplayDialog::sizeHint() const
@@ -179,7 +180,7 @@ void ReplayDialog::showPlayer()
     m_save->setEnabled(ready && !m_export->isRunning());
     m_scrubber->setRange(0, std::max(0, m_player->frameCount() - 1));
     if (m_player->state() == TimelapsePlayer::State::failed)
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("replayFailed")));
+        AppSnackBarUtil::errorSnackBar(Frame::of(this).notices(), translate(QStringLiteral("replayFailed")));
     showFrame();
 }
 
@@ -221,19 +222,19 @@ void ReplayDialog::finishExport(TimelapseExport::Outcome outcome, const QString 
     using Outcome = TimelapseExport::Outcome;
     switch (outcome) {
     case Outcome::saved:
-        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("videoSaved")).arg(path));
+        AppSnackBarUtil::successSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoSaved")).arg(path));
         break;
     case Outcome::cancelled:
-        AppSnackBarUtil::infoSnackBar(translate(QStringLiteral("videoCancelled")));
+        AppSnackBarUtil::infoSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoCancelled")));
         break;
     case Outcome::folderFailed:
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("videoFolderFailed")).arg(Services::paths().videosDirectory()));
+        AppSnackBarUtil::errorSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoFolderFailed")).arg(Services::paths().videosDirectory()));
         break;
     case Outcome::diskFull:
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("videoDiskFull")));
+        AppSnackBarUtil::errorSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoDiskFull")));
         break;
     case Outcome::failed:
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("videoFailed")));
+        AppSnackBarUtil::errorSnackBar(Frame::of(this).notices(), translate(QStringLiteral("videoFailed")));
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/modules/home/views/widgets/render_image_dialog.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/download_button.h"
@@ -155,7 +156,7 @@ QWidget *RenderImageDialog::_getCloseButton()
 {
     QToolButton *close = cornerButton(QStringLiteral("close"), Icons::close,
                                       [] { return ButtonTips::text(ButtonTips::Button::close); });
-    connect(close, &QToolButton::clicked, this, [] { Navigator::instance().back(); });
+    connect(close, &QToolButton::clicked, this, [this] { Frame::of(this).navigator().back(); });
     return close;
 }
 
@@ -214,9 +215,9 @@ void RenderImageDialog::download()
 void RenderImageDialog::finishDownload(bool succeeded, const QString &filePath)
 {
     if (succeeded)
-        AppSnackBarUtil::successSnackBar(translate(QStringLiteral("saveImageSuccess")),
+        AppSnackBarUtil::successSnackBar(Frame::of(this).notices(), translate(QStringLiteral("saveImageSuccess")),
                                          filePath.isEmpty() ? QString() : translate(QStringLiteral("savedAs")).arg(readablePath(filePath)));
     else
-        AppSnackBarUtil::errorSnackBar(translate(QStringLiteral("saveImageFail")));
+        AppSnackBarUtil::errorSnackBar(Frame::of(this).notices(), translate(QStringLiteral("saveImageFail")));
     m_isDownloading->set(false);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "framework/route.h"
-
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QVariantAnimation;
@@ -18,6 +17,8 @@ class TabPages : public QWidget
 {
     Q_OBJECT
 public:
+    using PageBuilder = std::function<QWidget *()>;
+
     TabPages(TabController *controller, QList<PageBuilder> pages, QWidget *parent = nullptr);
     ~TabPages() override;
 

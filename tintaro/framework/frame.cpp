@@ -1,0 +1,44 @@
+#include "framework/frame.h"
+
+#include "framework/app_lifecycle.h"
+#include "framework/app_shell.h"
+#include "framework/controller_registry.h"
+#include "framework/navigator.h"
+#include "framework/notice_queue.h"
+#include "framework/pending_work.h"
+
+#include <QtGlobal>
+
+Frame::Frame(Surfaces surfaces)
+    : m_pendingWork(std::make_unique<PendingWork>())
+    , m_lifecycle(std::make_unique<AppLifecycle>())
+    , m_notices(std::make_unique<NoticeQueue>(surfaces.noticeHost))
+    , m_controllers(std::make_unique<ControllerRegistry>(*this))
+    , m_navigator(std::make_unique<Navigator>(*this, surfaces.routeArea, surfaces.dialogs))
+    , m_loading(surfaces.loading)
+{
+}
+
+Frame::~Frame()
+{
+    m_navigator->reset();
+    m_controllers->clear();
+    m_notices->clear();
+}
+
+Frame *Frame::find(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *shell = qobject_cast<const AppShell *>(w))
+            return &shell->frame();
+    }
+    return nullptr;
+}
+
+Frame &Frame::of(const QWidget *widget)
+{
+    Frame *frame = find(widget);
+    if (!frame)
+        qFatal("%s asked for its frame outside every shell", widget ? widget->metaObject()->className() : "A null widget");
+    return *frame;
+}

@@ -2,6 +2,7 @@
 
 #include "config/app_config.h"
 #include "framework/app_shell.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 #include "main.h"
 #include "platform/service_registry.h"
@@ -47,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, &MainWindow::toggleFullScreen);
 
-    connect(&Translations::instance(), &Translations::localeChanged, this, &MainWindow::retitle);
+    whenLanguageChanges(this, [this] { retitle(); });
     retitle();
 }
 

@@ -17,6 +17,7 @@
 #include "framework/translations.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace App {
@@ -26,10 +27,13 @@ void main(AppShell &shell)
     // stored language applies the moment the store is ready, in the same turn (a continuation
     // without context runs where the store finishes), so it is there before the home screen,
     // built meanwhile, paints its first frame.
-    SharedPreference::init().then([] { Translations::instance().updateLocale(DeviceHelper::getCurrentLocale()); });
+    Translations &translations = shell.frame().translations();
+    SharedPreference::init().then([translations = QPointer<Translations>(&translations)] {
+        if (translations)
+            translations->updateLocale(DeviceHelper::getCurrentLocale());
+    });
 
     Log::setInfoEnabled(false);
-    Translations &translations = Translations::instance();
     translations.setKeys(AppTranslation::keys());
     translations.setFallbackLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
 

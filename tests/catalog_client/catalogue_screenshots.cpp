@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitFor([&] { return failure && failure->isVisible(); }, waitMs))
         return 1;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("vi")}) {
-        Translations::instance().updateLocale({language, {}, language == QLatin1String("vi") ? QStringLiteral("VN") : QStringLiteral("US")});
+        fixture.frame.translations().updateLocale({language, {}, language == QLatin1String("vi") ? QStringLiteral("VN") : QStringLiteral("US")});
         for (const int width : {480, 1200}) {
             fixture.frame.shell().resize(width, 860);
             QCoreApplication::processEvents();

@@ -516,18 +516,18 @@ void TestCatalogueLists::bookNamesFollowALanguageSwitch()
     QCOMPARE(idsOf(books.items()), (QList<qint64>{7, 8}));
 
     // As the language screen switches: the locale first, then the stored choice.
-    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     SharedPreference::setString(QStringLiteral("language_code"), QStringLiteral("vi"));
     QTRY_VERIFY_WITH_TIMEOUT(server().requests().contains(QStringLiteral("/vi/api/v1/coloring_books")), networkTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!books.isLoading().value(), networkTimeoutMs);
     QCOMPARE(idsOf(books.items()), QList<qint64>{9});
 
     // A locale announced again without a change of language reads nothing.
-    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QTest::qWait(0);
     QCoreApplication::processEvents();
     QCOMPARE(server().requests().size(), 2);
-    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
 }
 
 void TestCatalogueLists::failedBookList()

@@ -301,7 +301,7 @@ void TestNetworkFaults::emptyListAfterAFailureOffersARetry()
     QCOMPARE(line->message()->text(), QStringLiteral("Couldn't load this list."));
     QCOMPARE(line->retryButton()->text(), QStringLiteral("Try again"));
     QCOMPARE(errorLines(log).size(), 1);
-    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QCOMPARE(line->message()->text(), QStringLiteral("Không tải được danh sách này."));
     QCOMPARE(line->retryButton()->text(), QStringLiteral("Thử lại"));
 

@@ -568,9 +568,9 @@ void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
     QTest::keyClick(view->field(), Qt::Key_Z);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->frame.controllers().find<SearchController>().isLoading().value() && hint->isVisible(), networkTimeoutMs);
     QCOMPARE(hint->text(), QStringLiteral("No pictures match “z”. Try a shorter or another word."));
-    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QCOMPARE(hint->text(), QStringLiteral("Không có tranh nào khớp với “z”. Hãy thử một từ ngắn hơn hoặc từ khác."));
-    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
 
     // Found: the grid, and no line.
     QTest::keyClick(view->field(), Qt::Key_O);

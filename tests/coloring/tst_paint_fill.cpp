@@ -93,7 +93,7 @@ void TestPaintFill::init()
 
 void TestPaintFill::cleanup()
 {
-    Translations::instance().resetLocale();
+    m_fixture->frame.translations().resetLocale();
     m_fixture.reset();
 }
 
@@ -112,7 +112,7 @@ void TestPaintFill::fillButtonSitsBetweenEraseAndDraw()
     QVERIFY(fill && fill->isVisible());
     QVERIFY(erase->x() < fill->x() && fill->x() < draw->x());
     QCOMPARE(fill->toolTip(), QStringLiteral("Fill (F) — drag for a gradient"));
-    Translations::instance().updateLocale(Locale{QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale(Locale{QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QCOMPARE(fill->toolTip(), QStringLiteral("Đổ màu (F) — kéo để tô chuyển màu"));
 
     // Selected like the other tools; it has no width, so the width panel goes.

@@ -551,7 +551,7 @@ void TestPalette::textsFollowTheLanguage()
     QCOMPARE(add->toolTip(), QStringLiteral("Add to my colours"));
     QCOMPARE(more->text(), QStringLiteral("More colours"));
     QCOMPARE(captions(), QStringList{QStringLiteral("My colours")});
-    Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
     QCOMPARE(selector->itemText(0), QStringLiteral("Cơ bản"));
     QCOMPARE(selector->itemText(3), QStringLiteral("Thiên nhiên"));
     QCOMPARE(selector->toolTip(), QStringLiteral("Chọn bảng màu"));

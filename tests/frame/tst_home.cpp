@@ -48,7 +48,7 @@ private slots:
         SharedPreference::init(); // never released: the store stays unprepared
 
         HomeView &home = openHome();
-        QTRY_COMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
+        QTRY_COMPARE(m_frame->translations().currentLocale()->name(), QStringLiteral("vi_VN"));
         QTRY_COMPARE(home.tabStrip()->labels().first(), QStringLiteral("Mới nhất"));
     }
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 class TranslationsTest : public QObject
 {
     Q_OBJECT
@@ -10,9 +12,11 @@ class TranslationsTest : public QObject
 private slots:
     void init()
     {
-        Translations::instance().setKeys(AppTranslation::keys());
-        Translations::instance().resetLocale();
+        m_translations = std::make_unique<Translations>();
+        m_translations->setKeys(AppTranslation::keys());
     }
+
+    void cleanup() { m_translations.reset(); }
 
     void bothTablesHoldTheSameCompleteKeys()
     {
@@ -55,25 +59,28 @@ private slots:
         QFETCH(QString, country);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        Translations::instance().updateLocale({language, {}, country});
+        m_translations->updateLocale({language, {}, country});
         QCOMPARE(translate(key), expected);
     }
 
     void withoutALocaleTheKeyIsTheText()
     {
         QCOMPARE(translate(QStringLiteral("appTitle")), QStringLiteral("appTitle"));
-        Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+        m_translations->updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
         QCOMPARE(translate(QStringLiteral("appTitle")), QStringLiteral("Tintaro"));
     }
 
     void changingTheLocaleAnnouncesIt()
     {
         int announcements = 0;
-        connect(&Translations::instance(), &Translations::localeChanged, this, [&announcements] { ++announcements; });
-        Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+        connect(m_translations.get(), &Translations::localeChanged, this, [&announcements] { ++announcements; });
+        m_translations->updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
         QCOMPARE(announcements, 1);
         QCOMPARE(translate(QStringLiteral("appTitle")), QStringLiteral("Tintaro - Tranh tô màu"));
     }
+
+private:
+    std::unique_ptr<Translations> m_translations;
 };
 
 QTEST_GUILESS_MAIN(TranslationsTest)

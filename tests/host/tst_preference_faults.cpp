@@ -4,6 +4,7 @@
 #include "app/preferences/device_helper.h"
 #include "app/preferences/shared_preference.h"
 #include "app/modules/language/controllers/language_controller.h"
+#include "config/translation/app_translation.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/frame.h"
@@ -97,9 +98,10 @@ private slots:
                 "^Error: LanguageController Instance of 'LanguageController' updateLanguageMode - error: .+")));
         }
         AppShell shell;
+        shell.frame().translations().setKeys(AppTranslation::keys());
         shell.frame().controllers().lazyPut<LanguageController>();
         shell.frame().controllers().find<LanguageController>().updateLanguageMode(LocaleEnum::en.locale());
-        QCOMPARE(Translations::instance().currentLocale().value_or(Locale()).name(), LocaleEnum::en.locale().name());
+        QCOMPARE(shell.frame().translations().currentLocale().value_or(Locale()).name(), LocaleEnum::en.locale().name());
         QCOMPARE(translate(QStringLiteral("saveImageFail")), QStringLiteral("Save image failed! Please try again"));
         QCOMPARE(DeviceHelper::getCurrentLocale().name(), LocaleEnum::en.locale().name());
         QTRY_VERIFY(m_writer->writesDone());

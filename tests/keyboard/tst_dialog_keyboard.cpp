@@ -301,7 +301,7 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
     };
 
     for (const Screen &screen : screens) {
-        Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+        m_fixture->frame.translations().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
         QWidget *shown = screen.open();
         QVERIFY2(shown, qPrintable(screen.name));
         QList<QAbstractButton *> buttons = shown->findChildren<QAbstractButton *>();
@@ -317,7 +317,7 @@ void TestDialogKeyboard::iconButtonsHaveToolTipsAndNamesInBothLanguages()
         }
 
         // The open screen follows a change of language.
-        Translations::instance().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+        m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
         for (qsizetype i = 0; i < buttons.size(); ++i) {
             const QString what = screen.name + QLatin1Char(' ') + buttons[i]->objectName() + QLatin1Char(' ') + english[i];
             QVERIFY2(!buttons[i]->toolTip().isEmpty(), qPrintable(what));

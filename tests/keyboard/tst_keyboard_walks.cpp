@@ -235,7 +235,7 @@ void TestKeyboardWalks::theLanguageIsChosenByKeyboard()
     auto *language = qobject_cast<LanguageView *>(m_frame->navigator().currentPage());
     QVERIFY(tabTo(window(), language->vietnameseRow()));
     press(window(), Qt::Key_Space);
-    QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
+    QCOMPARE(m_frame->translations().currentLocale()->name(), QStringLiteral("vi_VN"));
     QVERIFY(m_frame->preferences->releaseWrite(true));
     QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
     QCOMPARE(m_frame->preferences->stored().value(QStringLiteral("language_code")), QStringLiteral("vi"));

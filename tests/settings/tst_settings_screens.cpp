@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, country);
         QFETCH(QStringList, aboutButtons);
         QFETCH(QStringList, licenceButtons);
-        Translations::instance().updateLocale({language, {}, country});
+        m_frame->translations().updateLocale({language, {}, country});
         AboutDialog *about = openAbout();
         QVERIFY(about);
         QCOMPARE(visibleButtonTexts(*about), aboutButtons);
@@ -246,7 +246,7 @@ private slots:
         open<SettingView>(QStringLiteral("/setting"));
         LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
         QTest::mouseClick(language.vietnameseRow(), Qt::LeftButton);
-        QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("vi_VN"));
+        QCOMPARE(m_frame->translations().currentLocale()->name(), QStringLiteral("vi_VN"));
         QCOMPARE(SharedPreference::getString(QStringLiteral("language_code")), QStringLiteral("vi"));
         QCOMPARE(m_frame->navigator().currentRoute(), QStringLiteral("/language")); // waits for the store
         m_frame->preferences->releaseWrite(true);
@@ -263,7 +263,7 @@ private slots:
         LanguageView &language = open<LanguageView>(QStringLiteral("/language"));
         QTest::mouseClick(language.englishRow(), Qt::LeftButton);
         QVERIFY(m_frame->waitForRoute(QStringLiteral("/setting")));
-        QCOMPARE(Translations::instance().currentLocale()->name(), QStringLiteral("en_US"));
+        QCOMPARE(m_frame->translations().currentLocale()->name(), QStringLiteral("en_US"));
         QCOMPARE(m_frame->preferences->pendingWrites(), 0);
     }
 

@@ -22,12 +22,12 @@ FrameFixture::FrameFixture()
     Log::setInfoEnabled(false);
     SharedPreference::reset();
     Locale::setDeviceOverride({QStringLiteral("en"), {}, QStringLiteral("US")});
-    Translations::instance().setKeys(AppTranslation::keys());
-    Translations::instance().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
     registerServices();
 
     m_shell = std::make_unique<AppShell>();
     notices().setTiming({40, 80});
+    translations().setKeys(AppTranslation::keys());
+    translations().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
     m_shell->resize(480, 860);
     m_shell->show();
 }
@@ -70,6 +70,11 @@ NoticeQueue &FrameFixture::notices() const
 ControllerRegistry &FrameFixture::controllers() const
 {
     return frame().controllers();
+}
+
+Translations &FrameFixture::translations() const
+{
+    return frame().translations();
 }
 
 bool FrameFixture::waitForRoute(const QString &route)

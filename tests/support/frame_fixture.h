@@ -12,6 +12,7 @@ class ControllerRegistry;
 class Frame;
 class Navigator;
 class NoticeQueue;
+class Translations;
 
 // The application frame as the tests meet it: a shell of phone size, with a frame of its own (routes,
 // controllers, notices), the translations loaded, fake platform services registered, the host's
@@ -28,6 +29,7 @@ public:
     Navigator &navigator() const;
     NoticeQueue &notices() const;
     ControllerRegistry &controllers() const;
+    Translations &translations() const;
 
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::shared_ptr<FakePreferenceStore> preferences = std::make_shared<FakePreferenceStore>();

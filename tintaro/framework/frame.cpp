@@ -6,17 +6,30 @@
 #include "framework/navigator.h"
 #include "framework/notice_queue.h"
 #include "framework/pending_work.h"
+#include "framework/translations.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
 
 Frame::Frame(Surfaces surfaces)
-    : m_pendingWork(std::make_unique<PendingWork>())
+    : m_translations(std::make_unique<Translations>())
+    , m_pendingWork(std::make_unique<PendingWork>())
     , m_lifecycle(std::make_unique<AppLifecycle>())
-    , m_notices(std::make_unique<NoticeQueue>(surfaces.noticeHost))
+    , m_notices(std::make_unique<NoticeQueue>(surfaces.host))
     , m_controllers(std::make_unique<ControllerRegistry>(*this))
     , m_navigator(std::make_unique<Navigator>(*this, surfaces.routeArea, surfaces.dialogs))
     , m_loading(surfaces.loading)
 {
+    // At once, so every screen shows the new language before it next paints.
+    QObject::connect(m_translations.get(), &Translations::localeChanged, m_translations.get(), [host = QPointer<QWidget>(surfaces.host)] {
+        if (!host)
+            return;
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(host->window(), &changed);
+    });
 }
 
 Frame::~Frame()

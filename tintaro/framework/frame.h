@@ -9,12 +9,13 @@ class LoadingOverlay;
 class Navigator;
 class NoticeQueue;
 class PendingWork;
+class Translations;
 class QStackedWidget;
 class QWidget;
 
 // The application frame of one shell: it owns the navigation stack, the controllers the routes
-// registered, the notice queue, the work the window waits for before it closes and the lifecycle
-// of the window, and hands them to whoever is given the frame. Screens get it when they are built,
+// registered, the notice queue, the translations, the work the window waits for before it closes
+// and the lifecycle of the window, and hands them to whoever is given the frame. Screens get it when they are built,
 // controllers from the registry that builds them, and any widget shown in a shell finds it with of().
 class Frame
 {
@@ -24,8 +25,9 @@ public:
         // Where the screens of the routes are stacked.
         QStackedWidget *routeArea;
         DialogLayer *dialogs;
-        // The widget the notices slide over.
-        QWidget *noticeHost;
+        // The widget the others lie in: notices slide over it, and its window is told when the
+        // language changes.
+        QWidget *host;
         LoadingOverlay *loading;
     };
 
@@ -40,6 +42,7 @@ public:
     NoticeQueue &notices() const { return *m_notices; }
     PendingWork &pendingWork() const { return *m_pendingWork; }
     AppLifecycle &lifecycle() const { return *m_lifecycle; }
+    Translations &translations() const { return *m_translations; }
     LoadingOverlay &loading() const { return *m_loading; }
 
     // The frame of the shell that widget is shown in. Asking for it outside every shell is a
@@ -49,6 +52,7 @@ public:
     static Frame *find(const QWidget *widget);
 
 private:
+    std::unique_ptr<Translations> m_translations;
     std::unique_ptr<PendingWork> m_pendingWork;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<NoticeQueue> m_notices;

@@ -1,9 +1,16 @@
 #include "framework/translations.h"
 
-Translations &Translations::instance()
+#include <QCoreApplication>
+
+namespace {
+// The context of the application's texts, and the one through which the current language is read.
+constexpr char textContext[] = "Tintaro";
+constexpr char languageContext[] = "Tintaro language";
+} // namespace
+
+Translations::Translations()
 {
-    static Translations translations;
-    return translations;
+    QCoreApplication::installTranslator(this);
 }
 
 void Translations::setKeys(TranslationKeys keys)
@@ -33,10 +40,10 @@ void Translations::resetLocale()
     emit localeChanged();
 }
 
-QString Translations::text(const QString &key) const
+std::optional<QString> Translations::find(const QString &key) const
 {
     if (!m_current)
-        return key;
+        return std::nullopt;
 
     const QString exactName = m_current->languageCode + QLatin1Char('_') + m_current->countryCode;
     if (const auto exact = m_keys.constFind(exactName); exact != m_keys.constEnd() && exact->contains(key))
@@ -52,10 +59,32 @@ QString Translations::text(const QString &key) const
     if (const auto fallback = m_keys.constFind(fallbackName); fallback != m_keys.constEnd() && fallback->contains(key))
         return fallback->value(key);
 
-    return key;
+    return std::nullopt;
+}
+
+QString Translations::text(const QString &key) const
+{
+    return find(key).value_or(key);
+}
+
+// An empty answer hands the lookup on to the translators installed before, and in the end gives
+// the key back.
+QString Translations::translate(const char *context, const char *sourceText, const char *, int) const
+{
+    if (qstrcmp(context, languageContext) == 0)
+        return m_current ? m_current->languageCode : QString();
+    if (qstrcmp(context, textContext) != 0)
+        return {};
+    return find(QString::fromUtf8(sourceText)).value_or(QString());
 }
 
 QString translate(const QString &key)
 {
-    return Translations::instance().text(key);
+    return QCoreApplication::translate(textContext, key.toUtf8().constData());
+}
+
+QString currentLanguage()
+{
+    const QString language = QCoreApplication::translate(languageContext, "code");
+    return language == QLatin1String("code") ? QString() : language;
 }

@@ -3,6 +3,7 @@
 #include "app/modules/color/color_area.h"
 #include "app/modules/color/color_channel_slider.h"
 #include "app/modules/color/color_swatch.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QGridLayout>
@@ -103,7 +104,7 @@ ColorPicker::ColorPicker(const QColor &initial, QWidget *parent)
         picked.setAlpha(alpha);
         setColor(picked);
     });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &ColorPicker::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
     showColor();
 }

@@ -1,6 +1,7 @@
 #include "app/modules/color/color_picker_dialog.h"
 
 #include "app/modules/color/color_picker.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ ColorPickerDialog::ColorPickerDialog(const QColor &initial, QWidget *parent)
 
     connect(m_picker, &ColorPicker::colorChanged, this, &ColorPickerDialog::colorChanged);
     connect(m_close, &QPushButton::clicked, this, &ColorPickerDialog::closePressed);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &ColorPickerDialog::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

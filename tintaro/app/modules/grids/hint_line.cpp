@@ -1,5 +1,6 @@
 #include "app/modules/grids/hint_line.h"
 
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 HintLine::HintLine(std::function<QString()> text, QWidget *parent)
@@ -15,7 +16,7 @@ HintLine::HintLine(std::function<QString()> text, QWidget *parent)
     QFont larger = font();
     larger.setPixelSize(16);
     setFont(larger);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &HintLine::refresh);
+    whenLanguageChanges(this, [this] { refresh(); });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/grids/load_failed_line.h"
 
 #include "app/modules/widgets/filled_button.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ LoadFailedLine::LoadFailedLine(std::function<void()> retry, QWidget *parent)
     // A shortcut of a hidden widget never fires, so only the list on screen hears it.
     auto *refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, retry);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &LoadFailedLine::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

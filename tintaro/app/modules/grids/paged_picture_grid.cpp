@@ -7,6 +7,7 @@
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/shimmer_load_widget.h"
+#include "framework/language_change.h"
 #include "framework/spinner.h"
 #include "framework/translations.h"
 
@@ -51,7 +52,7 @@ PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns:
         m_moreFailed->setText(translate(QStringLiteral("morePagesFailed")));
         m_moreRetry->setText(translate(QStringLiteral("retry")));
     };
-    connect(&Translations::instance(), &Translations::localeChanged, this, retranslate);
+    whenLanguageChanges(this, retranslate);
     retranslate();
     m_stack->addWidget(m_placeholder);
     m_stack->addWidget(m_failure);

@@ -3,6 +3,7 @@
 #include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/paint/paint_tool_tips.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ BrushKindBar::BrushKindBar(QWidget *parent) : QWidget(parent)
         row->addWidget(button);
         m_buttons[std::size_t(kind)] = button;
     }
-    connect(&Translations::instance(), &Translations::localeChanged, this, &BrushKindBar::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
     showState(scribbo::BrushKind::pen, 0xFF000000);
 }

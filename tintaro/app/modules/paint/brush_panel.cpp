@@ -2,6 +2,7 @@
 
 #include "app/modules/paint/brush_kind_bar.h"
 #include "app/modules/paint/stroke_width_slider.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ BrushPanel::BrushPanel(QWidget *parent)
         emit strokeWidthChanged(width);
     });
     connect(m_kinds, &BrushKindBar::kindPressed, this, &BrushPanel::brushKindPressed);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &BrushPanel::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

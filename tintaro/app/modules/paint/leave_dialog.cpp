@@ -2,6 +2,7 @@
 
 #include "app/modules/widgets/filled_button.h"
 #include "config/theme/app_theme.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ LeaveDialog::LeaveDialog(QWidget *parent)
     connect(m_buttons.at(0).first, &QPushButton::clicked, this, &LeaveDialog::cancelPressed);
     connect(m_buttons.at(1).first, &QPushButton::clicked, this, &LeaveDialog::discardPressed);
     connect(m_buttons.at(2).first, &QPushButton::clicked, this, &LeaveDialog::savePressed);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &LeaveDialog::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

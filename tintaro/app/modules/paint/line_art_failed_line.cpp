@@ -1,6 +1,7 @@
 #include "app/modules/paint/line_art_failed_line.h"
 
 #include "app/modules/widgets/filled_button.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ LineArtFailedLine::LineArtFailedLine(QWidget *parent)
     layout->addWidget(m_message, 1);
     layout->addWidget(m_retry);
     connect(m_retry, &QPushButton::clicked, this, &LineArtFailedLine::retryPressed);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &LineArtFailedLine::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

@@ -4,6 +4,7 @@
 #include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/paint/paint_tool_tips.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <scribbo.h>
@@ -54,7 +55,7 @@ PaintToolBar::PaintToolBar(QWidget *parent)
     connect(m_color, &QToolButton::clicked, this, &PaintToolBar::colorPressed);
     connect(m_pick, &QToolButton::clicked, this, &PaintToolBar::pickPressed);
     connect(m_insideLines, &QToolButton::toggled, this, &PaintToolBar::insideLinesToggled);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &PaintToolBar::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

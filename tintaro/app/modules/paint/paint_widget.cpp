@@ -25,6 +25,7 @@
 #include "framework/frame.h"
 #include "framework/future_failure.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/log.h"
 #include "framework/loading_overlay.h"
 #include "framework/navigator.h"
@@ -159,7 +160,7 @@ PaintWidget::PaintWidget(Frame &frame, PictureView *lineArt, PaintOpening openin
     connect(m_controller.get(), &scribbo::PainterController::valueChanged, this, &PaintWidget::showState);
     // A colour taken from the painting is one the user chose, like one from the picker.
     connect(m_controller.get(), &scribbo::PainterController::colorPicked, this, [](QRgb color) { RecentColors::add(color); });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &PaintWidget::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     addShortcuts();
     retranslate();
     showState();

@@ -5,6 +5,7 @@
 #include "config/theme/app_theme.h"
 #include "framework/frame.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 
@@ -63,8 +64,7 @@ QToolButton *AppBar::addBackButton()
     QToolButton *button = addLeadingButton(Icons::arrowLeft, ButtonTips::text(ButtonTips::Button::back));
     button->setObjectName(QStringLiteral("back"));
     connect(button, &QToolButton::clicked, this, [this] { Frame::of(this).navigator().goBack(); });
-    connect(&Translations::instance(), &Translations::localeChanged, button,
-            [button] { button->setToolTip(ButtonTips::text(ButtonTips::Button::back)); });
+    whenLanguageChanges(button, [button] { button->setToolTip(ButtonTips::text(ButtonTips::Button::back)); });
     // Bound to the arrow, so they go back exactly while it is shown (and nothing covers it).
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto *shortcut = new QShortcut(keys, button);

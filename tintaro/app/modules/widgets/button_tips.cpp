@@ -5,8 +5,7 @@
 namespace ButtonTips {
 QString text(Button button)
 {
-    const std::optional<Locale> locale = Translations::instance().currentLocale();
-    const bool vietnamese = locale && locale->languageCode == QLatin1String("vi");
+    const bool vietnamese = currentLanguage() == QLatin1String("vi");
     switch (button) {
     case Button::back:
         return vietnamese ? QStringLiteral("Quay lại (Esc)") : QStringLiteral("Back (Esc)");

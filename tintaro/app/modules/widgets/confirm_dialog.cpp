@@ -1,6 +1,7 @@
 #include "app/modules/widgets/confirm_dialog.h"
 
 #include "app/modules/widgets/filled_button.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ ConfirmDialog::ConfirmDialog(const QString &titleKey, const QString &description
 
     connect(m_no, &QPushButton::clicked, this, &ConfirmDialog::noPressed);
     connect(m_yes, &QPushButton::clicked, this, &ConfirmDialog::yesPressed);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &ConfirmDialog::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

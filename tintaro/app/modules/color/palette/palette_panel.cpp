@@ -8,6 +8,7 @@
 #include "app/modules/color/palette/palette_selector.h"
 #include "app/modules/color/palette/swatch_grid.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <scribbo.h>
@@ -98,7 +99,7 @@ PalettePanel::PalettePanel(scribbo::PainterController &controller, QWidget *pare
     connect(&RecentColors::list(), &StoredColorList::changed, this, &PalettePanel::showRecentColors);
     connect(&MyColors::list(), &StoredColorList::changed, this, &PalettePanel::showMyColors);
     connect(&controller, &scribbo::PainterController::valueChanged, this, &PalettePanel::showCurrentColor);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &PalettePanel::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
     showCurrentColor();
     setShape(Shape::column);

@@ -5,6 +5,7 @@
 #include "app/modules/color/palette/named_palettes.h"
 #include "framework/focus_ring.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QEvent>
@@ -52,7 +53,7 @@ PaletteSelector::PaletteSelector(QWidget *parent)
     showTheme();
     for (const NamedPalettes::Palette &palette : NamedPalettes::all())
         addItem(preview(palette.colors), QString(), palette.id);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &PaletteSelector::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

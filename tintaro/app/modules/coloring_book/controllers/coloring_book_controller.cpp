@@ -3,6 +3,7 @@
 #include "app/common/controllers/catalogue_fetch.h"
 #include "app/network/http_helper.h"
 #include "app/network/json_reader.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/translations.h"
 
@@ -15,12 +16,12 @@ ColoringBookController::ColoringBookController()
     : m_endpoint(Endpoints::coloringBooks)
     , m_client(HttpHelper::instance().client(this))
 {
-    // Queued: the new language is stored right after the switch is announced.
-    connect(&Translations::instance(), &Translations::localeChanged, this, &ColoringBookController::followLanguage, Qt::QueuedConnection);
 }
 
 void ColoringBookController::onInit()
 {
+    // Queued: the new language is stored right after the switch is announced.
+    connect(&frame().translations(), &Translations::localeChanged, this, &ColoringBookController::followLanguage, Qt::QueuedConnection);
     getColoringBooks();
 }
 

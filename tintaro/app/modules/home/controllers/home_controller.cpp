@@ -21,7 +21,7 @@ void HomeController::onInit()
 
 void HomeController::onReady()
 {
-    Translations::instance().updateLocale(DeviceHelper::getCurrentLocale());
+    frame().translations().updateLocale(DeviceHelper::getCurrentLocale());
 }
 
 void HomeController::onClose()

@@ -14,6 +14,7 @@
 #include "framework/controller_registry.h"
 #include "framework/frame.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/navigator.h"
 #include "framework/tab_controller.h"
 #include "framework/translations.h"
@@ -68,7 +69,7 @@ HomeView::HomeView(Frame &frame, QWidget *parent)
     connect(m_menu, &QToolButton::clicked, this, &HomeView::showMenu);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, m_search, &QToolButton::click);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &HomeView::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
     if (PagedPictureGrid *grid = gridOfTab(m_controller.tabController()->index()))
         grid->returnTo(frame.navigator().arguments());

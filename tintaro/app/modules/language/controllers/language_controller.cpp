@@ -13,7 +13,7 @@ void LanguageController::updateLanguageMode(const Locale &locale)
     const QString languageCode = QStringLiteral("language_code");
     Log::info(this, locale.languageCode);
     Log::info(this, SharedPreference::getString(languageCode));
-    Translations::instance().updateLocale(locale);
+    frame().translations().updateLocale(locale);
     // A language that could not be stored still applies until the application ends.
     whenFinished(this, SharedPreference::setString(languageCode, locale.languageCode), [this](const QFuture<bool> &stored) {
         const QString failure = futureFailure(stored);

@@ -7,6 +7,7 @@
 #include "app/modules/widgets/app_bar.h"
 #include "framework/controller_registry.h"
 #include "framework/frame.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ LanguageView::LanguageView(Frame &frame, QWidget *parent)
 
     connect(m_vietnamese, &LanguageRow::clicked, this, [this] { m_controller.updateLanguageMode(LocaleEnum::vi.locale()); });
     connect(m_english, &LanguageRow::clicked, this, [this] { m_controller.updateLanguageMode(LocaleEnum::en.locale()); });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &LanguageView::markStoredLanguage);
+    whenLanguageChanges(this, [this] { markStoredLanguage(); });
     markStoredLanguage();
 }
 

@@ -4,6 +4,7 @@
 #include "app/modules/own_picture/line_art_preview.h"
 #include "app/modules/widgets/filled_button.h"
 #include "app/modules/widgets/paper_view.h"
+#include "framework/language_change.h"
 #include "framework/translations.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ MakeLineArtDialog::MakeLineArtDialog(const QImage &picture, QWidget *parent)
         m_useWhenReady = true;
         showPreview();
     });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &MakeLineArtDialog::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
     showPreview();
 }

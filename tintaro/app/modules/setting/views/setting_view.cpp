@@ -6,6 +6,7 @@
 #include "config/app_config.h"
 #include "framework/frame.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/failure.h"
@@ -59,7 +60,7 @@ SettingView::SettingView(Frame &, QWidget *parent)
     connect(m_privacy, &SettingTile::clicked, this, [this] { whenFinished(this, openUrl(), [](const QFuture<void> &opened) { reportUnhandled(futureFailure(opened)); }); });
     connect(m_about, &SettingTile::clicked, this, &SettingView::showAbout);
     connect(m_language, &SettingTile::clicked, this, [this] { Frame::of(this).navigator().toNamed(QStringLiteral("/language")); });
-    connect(&Translations::instance(), &Translations::localeChanged, this, &SettingView::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     retranslate();
 }
 

@@ -8,6 +8,7 @@
 #include "app/modules/widgets/paper_view.h"
 #include "framework/frame.h"
 #include "framework/icons.h"
+#include "framework/language_change.h"
 #include "framework/navigator.h"
 #include "framework/translations.h"
 #include "platform/services.h"
@@ -139,7 +140,7 @@ ReplayDialog::ReplayDialog(const QByteArray &document, const CanvasCapture::Canv
     connect(m_player, &TimelapsePlayer::playingChanged, this, &ReplayDialog::retranslate);
     connect(m_export, &TimelapseExport::progressChanged, this, &ReplayDialog::showProgress);
     connect(m_export, &TimelapseExport::finished, this, &ReplayDialog::finishExport);
-    connect(&Translations::instance(), &Translations::localeChanged, this, &ReplayDialog::retranslate);
+    whenLanguageChanges(this, [this] { retranslate(); });
     setFocusProxy(m_play);
     m_play->setFocus();
     showPlayer();

@@ -3,6 +3,7 @@
 #include "app/common/util/app_snack_bar_util.h"
 #include "framework/frame.h"
 #include "framework/future_failure.h"
+#include "framework/language_change.h"
 #include "framework/when_finished.h"
 #include "app/modules/home/views/widgets/download_button.h"
 #include "app/modules/home/views/widgets/picture_zoom_view.h"
@@ -147,7 +148,7 @@ QToolButton *RenderImageDialog::cornerButton(const QString &name, char32_t glyph
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tip());
-    connect(&Translations::instance(), &Translations::localeChanged, button, [button, tip] { button->setToolTip(tip()); });
+    whenLanguageChanges(button, [button, tip] { button->setToolTip(tip()); });
     KeyboardButton::prepareIcon(button);
     return button;
 }

@@ -207,7 +207,6 @@ bool screenSettled(LazyGrid *grid, qsizetype &first, qsizetype &shown)
 
 std::optional<Run> scrollThrough(bool keepEveryCell)
 {
-    NetworkImageLoader::instance().reset();
     startMeasuring();
     Run run;
     run.startMb = memoryNow().residentMb;
@@ -256,7 +255,6 @@ std::optional<Run> scrollThrough(bool keepEveryCell)
         run.seconds = clock.elapsed() / 1000.0;
         result = run;
     }
-    NetworkImageLoader::instance().reset();
     return result;
 }
 

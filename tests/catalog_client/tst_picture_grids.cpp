@@ -15,6 +15,7 @@
 #include "app/modules/grids/shimmer_load_widget.h"
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
+#include "framework/frame.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "framework/network_image_loader.h"
@@ -534,7 +535,7 @@ void TestPictureGrids::newSearchDropsCellsWhosePreviewsStillLoad()
     // The next letter empties the grid while both previews are on their way.
     QTest::keyClicks(view->field(), QStringLiteral("x"));
     QCOMPARE(view->body()->grid()->builtCount(), 0);
-    auto *pictureNetwork = NetworkImageLoader::instance().findChild<QNetworkAccessManager *>();
+    auto *pictureNetwork = m_fixture->frame.frame().pictures().findChild<QNetworkAccessManager *>();
     QVERIFY(pictureNetwork);
     QSignalSpy answered(pictureNetwork, &QNetworkAccessManager::finished);
     QVERIFY(server().release(QStringLiteral("/pictures/1.png")));

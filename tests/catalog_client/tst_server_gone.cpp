@@ -111,7 +111,6 @@ private:
 void TestServerGone::listsKeepWhatTheyHadAndThePaintScreenStillOpens()
 {
     FrameFixture frame;
-    NetworkImageLoader::instance().reset();
     // Notices stay long enough that every check of this road meets the one already showing.
     frame.notices().setTiming({10, 600000});
     auto server = std::make_unique<SampleCatalogueServer>();

@@ -89,7 +89,6 @@ public:
     PaintFixture()
     {
         DraftImageProvider::resetDatabaseForTesting();
-        NetworkImageLoader::instance().reset();
         AppConfig config = AppConfig::current();
         config.placeholderUrl = QUrl(QStringLiteral("https://127.0.0.1:1/placeholder.png"));
         AppConfig::setCurrent(config);

@@ -414,7 +414,7 @@ void TestDurablePainting::aRecoveredPaintingSavedLeavesWithoutAsking()
 void TestDurablePainting::withoutItsLineArtNothingIsStored()
 {
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("saveImageToDraft - error: draft 7: the line art is not loaded")));
-    PaintWidget *paint = m_fixture->openPaintScreen(false, 7, PictureView::fromNetwork(QUrl(refused)));
+    PaintWidget *paint = m_fixture->openPaintScreen(false, 7, PictureView::fromNetwork(m_fixture->frame.frame().pictures(), QUrl(refused)));
     QVERIFY(paint);
     auto *failed = paint->findChild<LineArtFailedLine *>();
     QTRY_VERIFY(failed && failed->isVisible());

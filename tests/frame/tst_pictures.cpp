@@ -1,6 +1,7 @@
 #include "filled_png.h"
 #include "frame_fixture.h"
 
+#include "framework/frame.h"
 #include "framework/network_image_loader.h"
 #include "framework/picture_view.h"
 
@@ -129,30 +130,20 @@ private slots:
         QSslConfiguration::setDefaultConfiguration(trusting);
     }
 
-    void init()
-    {
-        m_frame = std::make_unique<FrameFixture>();
-        NetworkImageLoader::instance().reset();
-    }
-
-    void cleanup()
-    {
-        NetworkImageLoader::instance().setMaxBytes(NetworkImageLoader::defaultMaxBytes);
-        NetworkImageLoader::instance().reset();
-        m_frame.reset();
-    }
+    void init() { m_frame = std::make_unique<FrameFixture>(); }
+    void cleanup() { m_frame.reset(); }
 
     void aPictureLoadsOnceAndIsThenAtHand()
     {
         PictureServer server;
-        std::unique_ptr<PictureView> view(PictureView::fromNetwork(server.url(QStringLiteral("red.png"))));
+        std::unique_ptr<PictureView> view(PictureView::fromNetwork(loader(), server.url(QStringLiteral("red.png"))));
         QCOMPARE(view->state(), PictureView::State::Loading);
         QTRY_COMPARE(view->state(), PictureView::State::Ready);
         QCOMPARE(view->image().size(), QSize(40, 50));
         QCOMPARE(view->image().pixelColor(5, 5), QColor(Qt::red));
 
         // A second view of the same address shows it at once, without asking the server.
-        std::unique_ptr<PictureView> again(PictureView::fromNetwork(server.url(QStringLiteral("red.png"))));
+        std::unique_ptr<PictureView> again(PictureView::fromNetwork(loader(), server.url(QStringLiteral("red.png"))));
         QCOMPARE(again->state(), PictureView::State::Ready);
         QCOMPARE(server.requests, 1);
     }
@@ -183,14 +174,14 @@ private slots:
         QFETCH(QString, failure);
         PictureServer server;
         if (maxBytes > 0)
-            NetworkImageLoader::instance().setMaxBytes(maxBytes);
+            loader().setMaxBytes(maxBytes);
         const QUrl url = name.isEmpty() ? QUrl() : server.url(name);
-        std::unique_ptr<PictureView> view(PictureView::fromNetwork(url));
+        std::unique_ptr<PictureView> view(PictureView::fromNetwork(loader(), url));
         QTRY_COMPARE(view->state(), PictureView::State::Failed);
         QVERIFY(view->image().isNull());
 
         QString message;
-        QFuture<void> handled = NetworkImageLoader::instance().load(url).then([](const QImage &) {}).onFailed([&message](const PictureLoadError &error) {
+        QFuture<void> handled = loader().load(url).then([](const QImage &) {}).onFailed([&message](const PictureLoadError &error) {
             message = error.message();
         });
         QTRY_VERIFY(handled.isFinished());
@@ -201,8 +192,8 @@ private slots:
     void picturesWithinTheBoundsLoad()
     {
         PictureServer server;
-        NetworkImageLoader::instance().setMaxBytes(noisyPng().size());
-        QFuture<QImage> picture = NetworkImageLoader::instance().load(server.url(QStringLiteral("noisy.png")));
+        loader().setMaxBytes(noisyPng().size());
+        QFuture<QImage> picture = loader().load(server.url(QStringLiteral("noisy.png")));
         QTRY_VERIFY(picture.isFinished());
         QCOMPARE(picture.result().size(), QSize(200, 200));
     }
@@ -211,9 +202,9 @@ private slots:
     {
         QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
         QSslConfiguration::setDefaultConfiguration(QSslConfiguration());
-        NetworkImageLoader::instance().reset();
+        loader().reset();
         PictureServer server;
-        QFuture<QImage> picture = NetworkImageLoader::instance().load(server.url(QStringLiteral("red.png")));
+        QFuture<QImage> picture = loader().load(server.url(QStringLiteral("red.png")));
         QString failure;
         QFuture<void> handled = picture.then([](const QImage &) {}).onFailed([&failure](const PictureLoadError &error) { failure = error.message(); });
         QTRY_VERIFY(handled.isFinished());
@@ -225,11 +216,11 @@ private slots:
     void aViewGoneBeforeItsPictureArrivesIsLeftAlone()
     {
         PictureServer server;
-        QFuture<QImage> pending = NetworkImageLoader::instance().load(server.url(QStringLiteral("red.png")));
-        delete PictureView::fromNetwork(server.url(QStringLiteral("red.png")));
+        QFuture<QImage> pending = loader().load(server.url(QStringLiteral("red.png")));
+        delete PictureView::fromNetwork(loader(), server.url(QStringLiteral("red.png")));
         QTRY_VERIFY(pending.isFinished());
         QTest::qWait(0);
-        QVERIFY(!NetworkImageLoader::instance().cached(server.url(QStringLiteral("red.png"))).isNull());
+        QVERIFY(!loader().cached(server.url(QStringLiteral("red.png"))).isNull());
     }
 
     void pictureBytesAtHand()
@@ -241,6 +232,8 @@ private slots:
     }
 
 private:
+    NetworkImageLoader &loader() const { return m_frame->frame().pictures(); }
+
     std::unique_ptr<FrameFixture> m_frame;
 };
 

@@ -65,7 +65,6 @@ private slots:
     void init()
     {
         m_frame = std::make_unique<FrameFixture>();
-        NetworkImageLoader::instance().reset();
         m_server = std::make_unique<SampleCatalogueServer>();
         QVERIFY(m_server->isListening());
         m_frame->navigator().setRoutes(AppPages::routes());

@@ -17,14 +17,14 @@ void refreshFocusWidget()
         focused->update();
 }
 
-// Paints the ring over the widgets it is attached to.
+// Paints the ring over the widget it belongs to.
 class Painter : public QObject
 {
 public:
-    static Painter &instance()
+    explicit Painter(QWidget *widget)
+        : QObject(widget)
     {
-        static Painter painter;
-        return painter;
+        widget->installEventFilter(this);
     }
 
 protected:
@@ -107,7 +107,11 @@ void paint(QPainter &painter, const QWidget *on, const QRectF &rect, double radi
 void attach(QWidget *widget, double radius)
 {
     widget->setProperty(radiusProperty, radius);
-    widget->installEventFilter(&Painter::instance());
+    for (QObject *child : widget->children()) {
+        if (dynamic_cast<Painter *>(child))
+            return;
+    }
+    new Painter(widget);
 }
 
 void watch(QWidget *window)

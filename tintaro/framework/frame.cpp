@@ -4,6 +4,7 @@
 #include "framework/app_shell.h"
 #include "framework/controller_registry.h"
 #include "framework/navigator.h"
+#include "framework/network_image_loader.h"
 #include "framework/notice_queue.h"
 #include "framework/pending_work.h"
 #include "framework/translations.h"
@@ -16,6 +17,7 @@
 
 Frame::Frame(Surfaces surfaces)
     : m_translations(std::make_unique<Translations>())
+    , m_pictures(std::make_unique<NetworkImageLoader>())
     , m_pendingWork(std::make_unique<PendingWork>())
     , m_lifecycle(std::make_unique<AppLifecycle>())
     , m_notices(std::make_unique<NoticeQueue>(surfaces.host))

@@ -7,6 +7,7 @@ class ControllerRegistry;
 class DialogLayer;
 class LoadingOverlay;
 class Navigator;
+class NetworkImageLoader;
 class NoticeQueue;
 class PendingWork;
 class Translations;
@@ -14,8 +15,8 @@ class QStackedWidget;
 class QWidget;
 
 // The application frame of one shell: it owns the navigation stack, the controllers the routes
-// registered, the notice queue, the translations, the work the window waits for before it closes
-// and the lifecycle of the window, and hands them to whoever is given the frame. Screens get it when they are built,
+// registered, the notice queue, the translations, the picture loader, the work the window waits for
+// before it closes and the lifecycle of the window, and hands them to whoever is given the frame. Screens get it when they are built,
 // controllers from the registry that builds them, and any widget shown in a shell finds it with of().
 class Frame
 {
@@ -43,6 +44,7 @@ public:
     PendingWork &pendingWork() const { return *m_pendingWork; }
     AppLifecycle &lifecycle() const { return *m_lifecycle; }
     Translations &translations() const { return *m_translations; }
+    NetworkImageLoader &pictures() const { return *m_pictures; }
     LoadingOverlay &loading() const { return *m_loading; }
 
     // The frame of the shell that widget is shown in. Asking for it outside every shell is a
@@ -53,6 +55,7 @@ public:
 
 private:
     std::unique_ptr<Translations> m_translations;
+    std::unique_ptr<NetworkImageLoader> m_pictures;
     std::unique_ptr<PendingWork> m_pendingWork;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<NoticeQueue> m_notices;

@@ -32,12 +32,6 @@ NetworkImageLoader::NetworkImageLoader()
     m_decoded.setMaxCost(memoryBudgetKb);
 }
 
-NetworkImageLoader &NetworkImageLoader::instance()
-{
-    static NetworkImageLoader loader;
-    return loader;
-}
-
 QNetworkAccessManager &NetworkImageLoader::network()
 {
     if (!m_network) {

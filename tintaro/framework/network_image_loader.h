@@ -23,14 +23,14 @@ private:
     QByteArray m_utf8;
 };
 
-// Fetches pictures by address for every picture view of the application: over the network with a
-// disk cache in the platform's cache directory, decoded off the user-interface thread, and the most
+// Fetches pictures by address for the picture views of a frame: over the network with a disk cache
+// in the platform's cache directory, decoded off the user-interface thread, and the most
 // recent ones kept decoded in memory so that scrolling back shows them at once.
 class NetworkImageLoader : public QObject
 {
     Q_OBJECT
 public:
-    static NetworkImageLoader &instance();
+    NetworkImageLoader();
 
     // Completes with the decoded picture, or fails with PictureLoadError (no address, a transfer
     // that failed or stalled, more bytes than the cap, bytes that are not a picture, more pixels
@@ -49,7 +49,6 @@ public:
     static constexpr qint64 defaultMaxBytes = 16 * 1024 * 1024;
 
 private:
-    NetworkImageLoader();
     QNetworkAccessManager &network();
 
     QNetworkAccessManager *m_network = nullptr;

@@ -16,11 +16,12 @@ PictureView::PictureView(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWidget *parent)
+PictureView *PictureView::fromNetwork(NetworkImageLoader &loader, const QUrl &url, int spinnerDiameter, QWidget *parent)
 {
     auto *view = new PictureView(parent);
     delete view->m_spinner;
     view->m_spinner = new Spinner(spinnerDiameter, view);
+    view->m_loader = &loader;
     view->m_url = url;
     view->load();
     return view;
@@ -28,7 +29,11 @@ PictureView *PictureView::fromNetwork(const QUrl &url, int spinnerDiameter, QWid
 
 void PictureView::load()
 {
-    NetworkImageLoader &loader = NetworkImageLoader::instance();
+    if (!m_loader) {
+        showFailure();
+        return;
+    }
+    NetworkImageLoader &loader = *m_loader;
     if (const QImage cached = loader.cached(m_url); !cached.isNull()) {
         showImage(cached);
         return;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+class NetworkImageLoader;
 class QLabel;
 class Spinner;
 
@@ -17,8 +19,8 @@ public:
 
     explicit PictureView(QWidget *parent = nullptr);
 
-    // A view of the picture at url, fetched through the application's picture loader.
-    static PictureView *fromNetwork(const QUrl &url, int spinnerDiameter = 24, QWidget *parent = nullptr);
+    // A view of the picture at url, fetched through loader.
+    static PictureView *fromNetwork(NetworkImageLoader &loader, const QUrl &url, int spinnerDiameter = 24, QWidget *parent = nullptr);
     // A view of picture bytes (PNG) already at hand.
     static PictureView *fromBytes(const QByteArray &bytes, QWidget *parent = nullptr);
     // A view of a decoded picture; a null image shows the error mark.
@@ -52,6 +54,7 @@ private:
     void load();
 
     State m_state = State::Loading;
+    QPointer<NetworkImageLoader> m_loader;
     QUrl m_url;
     QImage m_image;
     Spinner *m_spinner;

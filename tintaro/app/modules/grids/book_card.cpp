@@ -13,24 +13,24 @@ constexpr int nameHeight = 32;
 const QString defaultCover = QStringLiteral(":/assets/images/default_image.png");
 
 // A book without a cover address shows the bundled default cover instead of an error mark.
-PictureView *coverOf(const ColoringImage &book, QWidget *parent)
+PictureView *coverOf(NetworkImageLoader &pictures, const ColoringImage &book, QWidget *parent)
 {
     if (book.imageUrl().isEmpty()) {
         auto *view = new PictureView(parent);
         view->showImage(QImage(defaultCover));
         return view;
     }
-    PictureView *view = PictureView::fromNetwork(QUrl(book.imageUrl()), 24, parent);
+    PictureView *view = PictureView::fromNetwork(pictures, QUrl(book.imageUrl()), 24, parent);
     view->setErrorGlyph(Icons::alertCircleOutline);
     return view;
 }
 } // namespace
 
-BookCard::BookCard(const ColoringImage &book, const QString &nextRoute, QWidget *parent)
+BookCard::BookCard(NetworkImageLoader &pictures, const ColoringImage &book, const QString &nextRoute, QWidget *parent)
     : TapCard(parent)
     , m_book(book)
     , m_nextRoute(nextRoute)
-    , m_cover(coverOf(book, this))
+    , m_cover(coverOf(pictures, book, this))
 {
     setToolTip(book.name());
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class NetworkImageLoader;
 class PictureView;
 
 // The card of one book: a white rounded card with the cover above a thin divider and the name on
@@ -14,7 +15,8 @@ class BookCard : public TapCard
 {
     Q_OBJECT
 public:
-    BookCard(const ColoringImage &book, const QString &nextRoute, QWidget *parent = nullptr);
+    // The cover comes through pictures.
+    BookCard(NetworkImageLoader &pictures, const ColoringImage &book, const QString &nextRoute, QWidget *parent = nullptr);
 
     const ColoringImage &book() const { return m_book; }
     PictureView *cover() const { return m_cover; }

@@ -10,10 +10,10 @@ namespace {
 constexpr int padding = 6;
 }
 
-ImageItemWidget::ImageItemWidget(const ColoringImage &image, QWidget *parent)
+ImageItemWidget::ImageItemWidget(NetworkImageLoader &pictures, const ColoringImage &image, QWidget *parent)
     : TapCard(parent)
     , m_image(image)
-    , m_preview(PictureView::fromNetwork(QUrl(image.imageUrl()), 24, this))
+    , m_preview(PictureView::fromNetwork(pictures, QUrl(image.imageUrl()), 24, this))
 {
     // The card shows only the picture; its name is there for the pointer and screen readers.
     setToolTip(image.name());

@@ -3,6 +3,7 @@
 #include "app/data/models/coloring_model.h"
 #include "app/modules/grids/tap_card.h"
 
+class NetworkImageLoader;
 class PictureView;
 
 // The cell of one picture: a white rounded card with the picture's preview. A tap opens the
@@ -12,7 +13,8 @@ class ImageItemWidget : public TapCard
 {
     Q_OBJECT
 public:
-    explicit ImageItemWidget(const ColoringImage &image, QWidget *parent = nullptr);
+    // The preview comes through pictures.
+    ImageItemWidget(NetworkImageLoader &pictures, const ColoringImage &image, QWidget *parent = nullptr);
 
     const ColoringImage &image() const { return m_image; }
     PictureView *preview() const { return m_preview; }

@@ -18,8 +18,8 @@
 #include <QShortcut>
 #include <QStackedLayout>
 
-PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, QWidget *parent)
-    : PagedPictureGrid(controller, std::move(columns), [](const ColoringImage &entry) { return new ImageItemWidget(entry); }, parent)
+PagedPictureGrid::PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, NetworkImageLoader &pictures, QWidget *parent)
+    : PagedPictureGrid(controller, std::move(columns), [&pictures](const ColoringImage &entry) { return new ImageItemWidget(pictures, entry); }, parent)
 {
 }
 

@@ -12,6 +12,7 @@
 class HintLine;
 class LazyGrid;
 class LoadFailedLine;
+class NetworkImageLoader;
 class PagedListController;
 class QStackedLayout;
 class ShimmerLoadWidget;
@@ -30,7 +31,8 @@ class PagedPictureGrid : public QWidget
 public:
     using Cell = std::function<QWidget *(const ColoringImage &entry)>;
 
-    PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, QWidget *parent = nullptr);
+    // Picture cells, their previews fetched through pictures.
+    PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, NetworkImageLoader &pictures, QWidget *parent = nullptr);
     PagedPictureGrid(PagedListController &controller, GridColumns::Fewest columns, Cell cell, QWidget *parent = nullptr);
 
     LazyGrid *grid() const { return m_grid; }

@@ -184,7 +184,7 @@ void PaintWidget::initBackground()
         installBackground(m_opening->paper);
         return;
     }
-    whenFinished(this, PlaceholderBackground::load(), [this](QFuture<QImage> loaded) {
+    whenFinished(this, PlaceholderBackground::load(m_frame.pictures()), [this](QFuture<QImage> loaded) {
         installBackground(futureFailure(loaded).isEmpty() ? loaded.result() : PlaceholderBackground::bundled());
     });
 }

@@ -8,11 +8,11 @@ QImage PlaceholderBackground::bundled()
     return QImage(QStringLiteral(":/assets/images/placeholder.png"));
 }
 
-QFuture<QImage> PlaceholderBackground::load()
+QFuture<QImage> PlaceholderBackground::load(NetworkImageLoader &pictures)
 {
     // One continuation that reads the outcome itself: a failure handler chained after a value
     // would read a result that a cancelled load never has.
-    return NetworkImageLoader::instance()
+    return pictures
         .load(AppConfig::current().effectivePlaceholderUrl())
         .then([](QFuture<QImage> fetched) {
             try {

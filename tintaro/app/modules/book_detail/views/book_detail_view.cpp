@@ -11,7 +11,7 @@
 
 BookDetailView::BookDetailView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(frame.controllers().find<BookDetailController>(), GridColumns::fixed(4)))
+    , m_body(new PagedPictureGrid(frame.controllers().find<BookDetailController>(), GridColumns::fixed(4), frame.pictures()))
     , m_frame(new BookPageFrame(m_body, frame.navigator().arguments().value(QStringLiteral("book_title")).toString(), this))
 {
     auto *layout = new QVBoxLayout(this);

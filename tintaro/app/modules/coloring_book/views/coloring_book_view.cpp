@@ -17,7 +17,7 @@ ColoringBookView::ColoringBookView(Frame &frame, QWidget *parent)
     , m_stack(new QStackedLayout(this))
     , m_placeholder(new ShimmerLoadWidget)
     , m_failure(new LoadFailedLine([this] { m_controller.retry(); }))
-    , m_grid(new LazyGrid([this](qsizetype index) { return new BookCard(m_controller.items().at(index), QStringLiteral("/coloring-book-detail")); }))
+    , m_grid(new LazyGrid([this, &frame](qsizetype index) { return new BookCard(frame.pictures(), m_controller.items().at(index), QStringLiteral("/coloring-book-detail")); }))
 {
     m_grid->setColumns(4);
     m_stack->addWidget(m_placeholder);

@@ -13,7 +13,7 @@
 ColoringBookDetailView::ColoringBookDetailView(Frame &frame, QWidget *parent)
     : QWidget(parent)
     , m_body(new PagedPictureGrid(frame.controllers().find<ColoringBookDetailController>(), GridColumns::fixed(4),
-                                  [](const ColoringImage &entry) { return new BookCard(entry, QStringLiteral("/book-detail")); }))
+                                  [&frame](const ColoringImage &entry) { return new BookCard(frame.pictures(), entry, QStringLiteral("/book-detail")); }))
     , m_frame(new BookPageFrame(m_body, frame.navigator().arguments().value(QStringLiteral("book_title")).toString(), this))
 {
     auto *layout = new QVBoxLayout(this);

@@ -108,7 +108,7 @@ PaintWidget *paintScreen(Frame &frame, Prepared prepared)
     if (OwnPictureId::isOwn(prepared.opening.imageId) && !prepared.lineArt.isNull())
         prepared.opening.paper = paperShaped(prepared.lineArt.size());
     PictureView *lineArt = !prepared.lineArt.isNull() ? PictureView::fromImage(prepared.lineArt)
-            : !prepared.opening.lineArtUrl.isEmpty()  ? PictureView::fromNetwork(QUrl(prepared.opening.lineArtUrl), 48)
+            : !prepared.opening.lineArtUrl.isEmpty()  ? PictureView::fromNetwork(frame.pictures(), QUrl(prepared.opening.lineArtUrl), 48)
                                                       : nullptr;
     return new PaintWidget(frame, lineArt, prepared.opening);
 }

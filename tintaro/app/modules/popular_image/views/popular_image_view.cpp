@@ -9,7 +9,7 @@
 
 PopularImageView::PopularImageView(Frame &frame, QWidget *parent)
     : QWidget(parent)
-    , m_body(new PagedPictureGrid(frame.controllers().find<PopularImageController>(), GridColumns::fixed(4), this))
+    , m_body(new PagedPictureGrid(frame.controllers().find<PopularImageController>(), GridColumns::fixed(4), frame.pictures(), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,7 @@ SearchView::SearchView(Frame &frame, QWidget *parent)
     : QWidget(parent)
     , m_bar(new AppBar(this))
     , m_field(new QLineEdit(this))
-    , m_body(new PagedPictureGrid(frame.controllers().find<SearchController>(), GridColumns::phoneOrTablet, this))
+    , m_body(new PagedPictureGrid(frame.controllers().find<SearchController>(), GridColumns::phoneOrTablet, frame.pictures(), this))
 {
     SearchController &controller = frame.controllers().find<SearchController>();
     m_bar->addBackButton();

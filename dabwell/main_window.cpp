@@ -1,9 +1,9 @@
 #include "main_window.h"
 
 #include "config/app_config.h"
-#include "framework/app_shell.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/language_change.h"
 #include "main.h"
 #include "platform/service_registry.h"
 #include "services/desktop_connectivity.h"

@@ -1,6 +1,6 @@
 #include "single_instance.h"
 
-#include "framework/log.h"
+#include "framework/core/log.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A catalogue answer as the list controllers read it: the JSON text decoded, the answer taken as an
 // object, the page count of a paged list and the records of its picture and book lists.
+#include "app/data/json/json_decoder.h"
+#include "app/data/json/json_reader.h"
 #include "app/data/models/coloring_model.h"
-#include "app/network/json_decoder.h"
-#include "app/network/json_reader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // Bytes downloaded as a picture, through the decode step the picture loader runs.
-#include "framework/picture_decoder.h"
+#include "framework/core/picture_decoder.h"
 
 #include <QCoreApplication>
 

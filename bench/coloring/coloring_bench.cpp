@@ -1,4 +1,4 @@
-#include "app/modules/paint/work/canvas_capture.h"
+#include "app/pictures/canvas_capture.h"
 
 #include <scribbo.h>
 

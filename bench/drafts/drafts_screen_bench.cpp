@@ -8,18 +8,18 @@
 //   drafts_screen_bench scroll [drafts, default 1000]
 //     Scrolling through them, screenful by screenful, each waiting for its pictures: the resident
 //     memory before and after, and the highest seen on the way.
-#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/providers/draft_image_provider.h"
 #include "frame_fixture.h"
-#include "framework/app_shell.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/picture_view.h"
+#include "framework/core/controller_registry.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/picture_view.h"
 #include "platform/service_registry.h"
 #include "services/sqlite/host_sqlite_service.h"
 

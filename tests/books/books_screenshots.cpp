@@ -7,14 +7,14 @@
 #include "sample_catalogue_server.h"
 
 #include "app/modules/coloring_book/views/coloring_book_view.h"
+#include "app/modules/grids/lazy_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
-#include "app/modules/grids/lazy_grid.h"
-#include "app/modules/grids/paged_picture_grid.h"
-#include "framework/app_shell.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
+#include "framework/core/log.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/navigator.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
-#include "framework/navigator.h"
-#include "framework/picture_view.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/picture_view.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,16 +7,16 @@
 
 #include "sample_catalogue_server.h"
 
-#include "app/modules/search/views/search_view.h"
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/paged_picture_grid.h"
+#include "app/modules/search/views/search_view.h"
 #include "config/app_config.h"
-#include "framework/app_shell.h"
-#include "framework/frame.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QApplication>
 #include <QDir>

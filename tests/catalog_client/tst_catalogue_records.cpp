@@ -1,7 +1,7 @@
+#include "app/data/json/json_decoder.h"
+#include "app/data/json/json_reader.h"
 #include "app/data/models/coloring_model.h"
 #include "app/network/http_helper.h"
-#include "app/network/json_decoder.h"
-#include "app/network/json_reader.h"
 #include "config/app_config.h"
 
 #include <QTest>

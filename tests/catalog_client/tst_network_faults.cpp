@@ -1,18 +1,18 @@
 #include "catalogue_fixture.h"
 #include "log_watch.h"
 
-#include "app/network/http_client.h"
 #include "app/modules/coloring_book/views/coloring_book_view.h"
-#include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/paged_picture_grid.h"
+#include "app/modules/search/controllers/search_controller.h"
+#include "app/network/http_client.h"
 #include "config/app_config.h"
-#include "framework/app_shell.h"
-#include "framework/controller_registry.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/navigator.h"
 
 #include <QLabel>
 #include <QPushButton>

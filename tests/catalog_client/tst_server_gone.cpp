@@ -1,30 +1,30 @@
 // The road of a user whose content server goes away halfway: the sample catalogue over loopback
 // HTTPS, the real routes and screens, real input. What was shown stays, the paint screen still
 // opens on the bundled placeholder, and being offline is said once.
-#include "frame_fixture.h"
 #include "catalogue_fixture.h"
+#include "frame_fixture.h"
 #include "sample_catalogue_server.h"
 
+#include "app/modules/grids/image_item_widget.h"
+#include "app/modules/grids/lazy_grid.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/newest_image/views/newest_image_view.h"
-#include "app/modules/popular_image/controllers/popular_image_controller.h"
-#include "app/modules/popular_image/views/popular_image_view.h"
-#include "app/modules/grids/image_item_widget.h"
-#include "app/modules/grids/lazy_grid.h"
-#include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/paint/paint_widget.h"
 #include "app/modules/paint/placeholder_background.h"
+#include "app/modules/popular_image/controllers/popular_image_controller.h"
+#include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/routes/app_pages.h"
 #include "config/app_config.h"
-#include "framework/controller_registry.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
-#include "framework/network_image_loader.h"
-#include "framework/notice_queue.h"
-#include "framework/picture_view.h"
-#include "framework/translations.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/log.h"
+#include "framework/core/network_image_loader.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/notice_queue.h"
+#include "framework/widgets/picture_view.h"
 
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>

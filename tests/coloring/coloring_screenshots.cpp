@@ -7,17 +7,17 @@
 #include "app/modules/timelapse/timelapse_player.h"
 #include "app/modules/timelapse/views/replay_dialog.h"
 
-#include "app/modules/draft_image/bindings/draft_image_binding.h"
-#include "app/modules/draft_image/views/draft_image_view.h"
-#include "app/modules/draft_image/views/widgets/draft_card.h"
-#include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/color/color_picker.h"
 #include "app/modules/color/color_picker_dialog.h"
 #include "app/modules/color/palette/named_palettes.h"
 #include "app/modules/color/palette/swatch_grid.h"
+#include "app/modules/draft_image/bindings/draft_image_binding.h"
+#include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/draft_image/views/widgets/draft_card.h"
+#include "app/modules/draft_image/views/widgets/draft_grid.h"
+#include "app/modules/paint/render/render_image_dialog.h"
 #include "config/theme/app_theme.h"
-#include "framework/picture_view.h"
+#include "framework/widgets/picture_view.h"
 
 #include <QBuffer>
 #include <QDir>

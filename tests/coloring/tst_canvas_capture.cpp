@@ -1,5 +1,5 @@
+#include "app/pictures/canvas_capture.h"
 #include "app/pictures/image_helper.h"
-#include "app/modules/paint/work/canvas_capture.h"
 
 #include <QPainter>
 #include <QTest>

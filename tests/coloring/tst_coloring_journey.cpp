@@ -2,14 +2,14 @@
 // draft, color further, render and download; and closing the window with unsaved strokes.
 #include "paint_fixture.h"
 
-#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/home/views/widgets/render_image_dialog.h"
 #include "app/modules/paint/leave_dialog.h"
-#include "framework/loading_overlay.h"
+#include "app/modules/paint/render/render_image_dialog.h"
+#include "app/pictures/draft_picture_text.h"
+#include "framework/widgets/loading_overlay.h"
 
 #include <views/widgets/zoom_container.h>
 

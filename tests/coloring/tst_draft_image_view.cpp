@@ -3,26 +3,26 @@
 
 #include <controllers/drawables/image_drawable.h>
 
+#include "app/data/time_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
-#include "app/pictures/draft_picture_text.h"
-#include "app/data/time_text.h"
+#include "app/modules/grids/hint_line.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
-#include "app/modules/grids/hint_line.h"
 #include "app/modules/paint/leave_dialog.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/providers/draft_thumbnail_provider.h"
 #include "app/routes/app_pages.h"
-#include "framework/picture_view.h"
-#include "framework/controller_registry.h"
-#include "framework/log.h"
-#include "framework/tab_controller.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/log.h"
+#include "framework/core/tab_controller.h"
+#include "framework/widgets/picture_view.h"
 
 #include <sqlite3.h>
 

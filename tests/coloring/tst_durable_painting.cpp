@@ -3,13 +3,13 @@
 // left unsaved is recovered, and nothing is stored without its line art or over an unread draft.
 #include "paint_fixture.h"
 
-#include "app/pictures/draft_picture_text.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/paint/line_art_failed_line.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
+#include "app/pictures/canvas_capture.h"
+#include "app/pictures/draft_picture_text.h"
 #include "app/providers/painting_journal_store.h"
-#include "framework/app_shell.h"
-#include "framework/notice_queue.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/notice_queue.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -3,13 +3,13 @@
 // covering the draft's colours.
 #include "paint_fixture.h"
 
-#include "app/pictures/draft_picture_text.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/color/color_picker_dialog.h"
 #include "app/modules/color/color_swatch.h"
 #include "app/modules/paint/brush_panel.h"
-#include "framework/notice_queue.h"
-#include "framework/translations.h"
+#include "app/pictures/canvas_capture.h"
+#include "app/pictures/draft_picture_text.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/notice_queue.h"
 
 #include <QGuiApplication>
 #include <QPainter>

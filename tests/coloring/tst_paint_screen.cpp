@@ -1,16 +1,16 @@
 #include "filled_png.h"
 #include "paint_fixture.h"
 
-#include "app/pictures/draft_picture_text.h"
-#include "app/modules/home/views/widgets/picture_zoom_view.h"
-#include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/paint/brush_panel.h"
 #include "app/modules/paint/leave_dialog.h"
 #include "app/modules/paint/paint_tool_bar.h"
-#include "framework/notice_bar.h"
-#include "app/preferences/recent_colors.h"
-#include "app/modules/paint/brush_panel.h"
+#include "app/modules/paint/render/picture_zoom_view.h"
+#include "app/modules/paint/render/render_image_dialog.h"
 #include "app/modules/paint/stroke_width_slider.h"
-#include "framework/loading_overlay.h"
+#include "app/pictures/draft_picture_text.h"
+#include "app/preferences/recent_colors.h"
+#include "framework/widgets/loading_overlay.h"
+#include "framework/widgets/notice_bar.h"
 
 #include <QApplication>
 #include <QBuffer>

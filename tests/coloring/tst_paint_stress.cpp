@@ -4,14 +4,14 @@
 // them; some of every sitting are real mouse strokes and keyboard undo and redo.
 #include "paint_fixture.h"
 
-#include "app/pictures/draft_picture_text.h"
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
-#include "app/modules/paint/work/canvas_capture.h"
-#include "framework/pending_work.h"
-#include "framework/translations.h"
+#include "app/pictures/canvas_capture.h"
+#include "app/pictures/draft_picture_text.h"
+#include "framework/core/pending_work.h"
+#include "framework/core/translations.h"
 
 #include <QGuiApplication>
 #include <QMap>

@@ -2,9 +2,9 @@
 // and copying it to the clipboard.
 #include "paint_fixture.h"
 
-#include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/paint/picture_printing.h"
+#include "app/modules/paint/render/render_image_dialog.h"
+#include "app/pictures/canvas_capture.h"
 
 #include <QApplication>
 #include <QClipboard>

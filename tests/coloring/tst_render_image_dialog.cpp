@@ -1,10 +1,10 @@
 #include "filled_png.h"
 #include "paint_fixture.h"
 
-#include "app/modules/home/views/widgets/download_button.h"
-#include "app/modules/home/views/widgets/picture_zoom_view.h"
-#include "app/modules/home/views/widgets/render_image_dialog.h"
-#include "framework/notice_bar.h"
+#include "app/modules/paint/render/download_button.h"
+#include "app/modules/paint/render/picture_zoom_view.h"
+#include "app/modules/paint/render/render_image_dialog.h"
+#include "framework/widgets/notice_bar.h"
 
 #include <QBuffer>
 #include <QDir>

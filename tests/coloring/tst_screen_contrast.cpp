@@ -5,16 +5,16 @@
 
 #include "paint_fixture.h"
 
+#include "app/modules/color/color_picker_dialog.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/paint/leave_dialog.h"
+#include "app/modules/paint/paint_tool_bar.h"
 #include "app/modules/setting/bindings/setting_binding.h"
 #include "app/modules/setting/views/about_dialog.h"
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
-#include "app/modules/color/color_picker_dialog.h"
-#include "app/modules/paint/leave_dialog.h"
-#include "app/modules/paint/paint_tool_bar.h"
 #include "config/theme/app_theme.h"
-#include "framework/contrast.h"
+#include "framework/core/contrast.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 //   draft_store_helper hold-lock <database file>
 //       holds the database's exclusive lock, printing "locked", until its input ends
 #include "app/providers/draft_image_provider.h"
-#include "framework/future_failure.h"
+#include "framework/core/future_failure.h"
 #include "loop_pictures.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"

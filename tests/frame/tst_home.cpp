@@ -1,16 +1,16 @@
 #include "frame_fixture.h"
 
-#include "app/preferences/shared_preference.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/home_view.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/preferences/shared_preference.h"
 #include "app/routes/app_pages.h"
-#include "framework/controller_registry.h"
-#include "framework/navigator.h"
-#include "framework/tab_controller.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/tab_controller.h"
+#include "framework/widgets/navigator.h"
 
-#include "framework/translations.h"
+#include "framework/core/translations.h"
 
 #include <QLabel>
 #include <QMenu>

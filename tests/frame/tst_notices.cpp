@@ -2,10 +2,10 @@
 
 #include "app/common/mixin/error_handling_mixin.h"
 #include "app/common/util/app_snack_bar_util.h"
-#include "framework/app_shell.h"
-#include "framework/frame.h"
-#include "framework/notice_bar.h"
-#include "framework/notice_queue.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/notice_bar.h"
+#include "framework/widgets/notice_queue.h"
 #include "platform/service_registry.h"
 
 #include <QPointer>

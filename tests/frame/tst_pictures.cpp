@@ -1,9 +1,9 @@
 #include "filled_png.h"
 #include "frame_fixture.h"
 
-#include "framework/frame.h"
-#include "framework/network_image_loader.h"
-#include "framework/picture_view.h"
+#include "framework/core/network_image_loader.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/picture_view.h"
 
 #include <QBuffer>
 #include <QFile>

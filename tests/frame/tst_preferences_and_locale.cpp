@@ -4,7 +4,7 @@
 #include "app/preferences/device_helper.h"
 #include "app/preferences/shared_preference.h"
 #include "config/app_config.h"
-#include "framework/app_shell.h"
+#include "framework/widgets/app_shell.h"
 #include "platform/service_registry.h"
 
 #include <QRegularExpression>

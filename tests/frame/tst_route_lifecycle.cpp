@@ -1,13 +1,13 @@
 #include "frame_fixture.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "framework/app_shell.h"
-#include "framework/controller_registry.h"
-#include "framework/dialog_layer.h"
-#include "framework/frame.h"
-#include "framework/loading_overlay.h"
-#include "framework/navigator.h"
-#include "framework/notice_queue.h"
+#include "framework/core/controller_registry.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/dialog_layer.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/loading_overlay.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/notice_queue.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "config/translation/app_translation.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
 
 #include <QTest>
 

@@ -7,20 +7,20 @@
 #include "program_home.h"
 #include "program_start.h"
 
-#include "app/modules/home/views/home_view.h"
-#include "app/modules/newest_image/views/newest_image_view.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/grids/image_item_widget.h"
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/paged_picture_grid.h"
-#include "app/modules/paint/work/paint_screen_opener.h"
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/newest_image/views/newest_image_view.h"
 #include "app/modules/paint/paint_widget.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
+#include "app/pictures/canvas_capture.h"
 #include "app/providers/draft_image_provider.h"
 #include "app/providers/painting_journal_store.h"
-#include "framework/app_shell.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/picture_view.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/picture_view.h"
 
 #include <scribbo.h>
 #include <views/widgets/free_style_widget.h>

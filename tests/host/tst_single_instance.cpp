@@ -6,8 +6,8 @@
 #include "program_database.h"
 #include "single_instance.h"
 
+#include "app/data/own_picture_id.h"
 #include "app/modules/own_picture/own_picture_file.h"
-#include "app/modules/own_picture/own_picture_id.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -9,20 +9,20 @@
 
 #include "sample_catalogue_server.h"
 
-#include "app/modules/home/views/home_view.h"
-#include "app/modules/home/views/widgets/tab_strip.h"
-#include "app/modules/newest_image/views/newest_image_view.h"
-#include "app/modules/language/views/language_row.h"
-#include "app/modules/language/views/language_view.h"
-#include "app/modules/setting/views/setting_tile.h"
-#include "app/modules/setting/views/setting_view.h"
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/paged_picture_grid.h"
+#include "app/modules/home/views/home_view.h"
+#include "app/modules/home/views/widgets/tab_strip.h"
+#include "app/modules/language/views/language_row.h"
+#include "app/modules/language/views/language_view.h"
+#include "app/modules/newest_image/views/newest_image_view.h"
+#include "app/modules/setting/views/setting_tile.h"
+#include "app/modules/setting/views/setting_view.h"
 #include "config/theme/app_theme.h"
-#include "framework/app_shell.h"
-#include "framework/dialog_layer.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
+#include "framework/core/log.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/dialog_layer.h"
+#include "framework/widgets/navigator.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,17 +6,17 @@
 #include "keys_at_focus.h"
 #include "paint_fixture.h"
 
+#include "app/modules/color/color_picker_dialog.h"
 #include "app/modules/draft_image/views/widgets/delete_draft_dialog.h"
-#include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/paint/leave_dialog.h"
+#include "app/modules/paint/render/render_image_dialog.h"
 #include "app/modules/setting/bindings/setting_binding.h"
 #include "app/modules/setting/views/about_dialog.h"
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
-#include "app/modules/color/color_picker_dialog.h"
-#include "app/modules/paint/leave_dialog.h"
 #include "app/routes/app_pages.h"
-#include "framework/focus_ring.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -5,15 +5,15 @@
 #include "own_picture_fixtures.h"
 #include "paint_fixture.h"
 
+#include "app/data/own_picture_id.h"
 #include "app/modules/own_picture/line_art_making.h"
+#include "app/modules/own_picture/line_art_preview.h"
 #include "app/modules/own_picture/own_picture_file.h"
-#include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/own_picture/own_picture_opener.h"
 #include "app/modules/own_picture/views/make_line_art_dialog.h"
 #include "app/modules/own_picture/views/own_picture_entry.h"
-#include "app/modules/own_picture/line_art_preview.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
+#include "app/pictures/canvas_capture.h"
 #include "app/providers/painting_journal_store.h"
 
 #include <QBuffer>

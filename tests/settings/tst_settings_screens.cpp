@@ -1,20 +1,20 @@
 #include "frame_fixture.h"
 #include "log_watch.h"
 
-#include "app/preferences/shared_preference.h"
 #include "app/modules/language/views/language_row.h"
 #include "app/modules/language/views/language_view.h"
 #include "app/modules/setting/views/about_dialog.h"
 #include "app/modules/setting/views/setting_tile.h"
 #include "app/modules/setting/views/setting_view.h"
+#include "app/preferences/shared_preference.h"
 #include "app/routes/app_pages.h"
 #include "config/theme/app_theme.h"
-#include "framework/app_icon.h"
-#include "framework/app_shell.h"
-#include "framework/dialog_layer.h"
-#include "framework/navigator.h"
-#include "framework/notice_queue.h"
-#include "framework/translations.h"
+#include "framework/core/app_icon.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/dialog_layer.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/notice_queue.h"
 
 #include <QDate>
 #include <QLabel>

@@ -4,12 +4,12 @@
 // unwritable folder leave behind, and the replay as the user meets it in the render dialog.
 #include "paint_fixture.h"
 
-#include "app/modules/home/views/widgets/render_image_dialog.h"
+#include "app/modules/paint/render/render_image_dialog.h"
 #include "app/modules/timelapse/timelapse_export.h"
 #include "app/modules/timelapse/timelapse_frames.h"
 #include "app/modules/timelapse/timelapse_player.h"
 #include "app/modules/timelapse/views/replay_dialog.h"
-#include "app/modules/paint/work/canvas_capture.h"
+#include "app/pictures/canvas_capture.h"
 #include "services/desktop_paths.h"
 
 #include <scribbo.h>

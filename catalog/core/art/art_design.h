@@ -1,7 +1,7 @@
 #pragma once
 
 #include "line_art.h"
-#include "model/localized_name.h"
+#include "localized_name.h"
 
 #include <QList>
 

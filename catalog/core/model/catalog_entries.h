@@ -1,7 +1,7 @@
 #pragma once
 
 #include "art/art_design.h"
-#include "localized_name.h"
+#include "art/localized_name.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/locale.h"
+#include "framework/core/locale.h"
 
 #include <QSizeF>
 

@@ -1,6 +1,6 @@
 #include "app/preferences/shared_preference.h"
 
-#include "framework/log.h"
+#include "framework/core/log.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>

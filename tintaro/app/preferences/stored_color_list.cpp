@@ -1,7 +1,7 @@
 #include "app/preferences/stored_color_list.h"
 
 #include "app/preferences/shared_preference.h"
-#include "framework/log.h"
+#include "framework/core/log.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "app/providers/draft_image_provider.h"
 
-#include "app/pictures/draft_picture_text.h"
 #include "app/data/time_text.h"
-#include "framework/background_work.h"
-#include "framework/future_failure.h"
-#include "framework/log.h"
-#include "framework/when_finished.h"
+#include "app/pictures/draft_picture_text.h"
+#include "framework/core/background_work.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/when_finished.h"
 #include "platform/sqlite.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/route.h"
+#include "framework/widgets/route.h"
 
 #include <QList>
 

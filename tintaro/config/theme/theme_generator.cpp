@@ -1,6 +1,6 @@
 #include "config/theme/theme_generator.h"
 
-#include "framework/contrast.h"
+#include "framework/core/contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/translations.h"
+#include "framework/core/translations.h"
 
 // Every text that the application shows in the user's language, in English ("en_US") and
 // Vietnamese ("vi_VN"), by key.

@@ -1,13 +1,13 @@
 #include "app/common/controllers/catalogue_fetch.h"
 
 #include "app/common/mixin/error_handling_mixin.h"
+#include "app/data/json/json_decoder.h"
+#include "app/data/json/json_reader.h"
 #include "app/network/http_client.h"
-#include "app/network/json_decoder.h"
-#include "app/network/json_reader.h"
-#include "framework/controller.h"
-#include "framework/frame.h"
-#include "framework/log.h"
-#include "framework/when_finished.h"
+#include "framework/core/controller.h"
+#include "framework/core/log.h"
+#include "framework/core/when_finished.h"
+#include "framework/widgets/frame.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "app/common/controllers/paged_list_controller.h"
 
 #include "app/common/controllers/catalogue_fetch.h"
+#include "app/data/json/json_reader.h"
 #include "app/network/http_helper.h"
-#include "app/network/json_reader.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QPromise>
 

@@ -3,9 +3,9 @@
 #include "app/common/controllers/catalogue_fetch.h"
 #include "app/common/mixin/error_handling_mixin.h"
 #include "app/data/models/coloring_model.h"
-#include "framework/controller.h"
-#include "framework/observable.h"
-#include "framework/scroll_controller.h"
+#include "framework/core/controller.h"
+#include "framework/core/observable.h"
+#include "framework/core/scroll_controller.h"
 
 #include <QFuture>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "app/common/mixin/error_handling_mixin.h"
 
 #include "app/common/util/app_snack_bar_util.h"
-#include "framework/notice_queue.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/notice_queue.h"
 #include "platform/services.h"
 
 #include <QPromise>

@@ -1,7 +1,7 @@
 #include "app/common/util/app_snack_bar_util.h"
 
-#include "framework/icons.h"
-#include "framework/notice_queue.h"
+#include "framework/core/icons.h"
+#include "framework/widgets/notice_queue.h"
 
 void AppSnackBarUtil::errorSnackBar(NoticeQueue &notices, const QString &message)
 {

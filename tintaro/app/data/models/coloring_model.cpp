@@ -1,6 +1,6 @@
 #include "app/data/models/coloring_model.h"
 
-#include "app/network/json_reader.h"
+#include "app/data/json/json_reader.h"
 
 ColoringImage::ColoringImage(qint64 id, QString name, QString imageUrl, QString coloringUrl, QString createdAt, QString updatedAt)
     : m_id(id)

@@ -3,8 +3,8 @@
 #include "app/modules/color/color_area.h"
 #include "app/modules/color/color_channel_slider.h"
 #include "app/modules/color/color_swatch.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

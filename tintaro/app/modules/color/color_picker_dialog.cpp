@@ -1,8 +1,8 @@
 #include "app/modules/color/color_picker_dialog.h"
 
 #include "app/modules/color/color_picker.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

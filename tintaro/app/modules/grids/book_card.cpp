@@ -1,9 +1,9 @@
 #include "app/modules/grids/book_card.h"
 
-#include "framework/frame.h"
-#include "framework/icons.h"
-#include "framework/navigator.h"
-#include "framework/picture_view.h"
+#include "framework/core/icons.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
+#include "framework/widgets/picture_view.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "app/modules/grids/hint_line.h"
 
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 HintLine::HintLine(std::function<QString()> text, QWidget *parent)
     : QLabel(parent)

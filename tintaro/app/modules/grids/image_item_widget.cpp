@@ -2,9 +2,9 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
-#include "framework/frame.h"
-#include "framework/picture_view.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/picture_view.h"
 
 namespace {
 constexpr int padding = 6;

@@ -1,7 +1,7 @@
 #include "app/modules/grids/lazy_grid.h"
 
 #include "app/modules/grids/tap_card.h"
-#include "framework/focus_ring.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,15 +1,15 @@
 #include "app/modules/grids/paged_picture_grid.h"
 
 #include "app/common/controllers/paged_list_controller.h"
-#include "app/modules/widgets/filled_button.h"
 #include "app/modules/grids/hint_line.h"
 #include "app/modules/grids/image_item_widget.h"
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/shimmer_load_widget.h"
-#include "framework/language_change.h"
-#include "framework/spinner.h"
-#include "framework/translations.h"
+#include "app/modules/widgets/filled_button.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
+#include "framework/widgets/spinner.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

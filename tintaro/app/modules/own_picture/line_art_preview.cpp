@@ -1,10 +1,10 @@
 #include "app/modules/own_picture/line_art_preview.h"
 
 #include "app/modules/own_picture/line_art_making.h"
-#include "framework/background_work.h"
-#include "framework/future_failure.h"
-#include "framework/log.h"
-#include "framework/when_finished.h"
+#include "framework/core/background_work.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/when_finished.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -2,7 +2,7 @@
 
 #include "app/modules/own_picture/picture_completeness.h"
 #include "app/modules/own_picture/safe_svg.h"
-#include "framework/picture_decoder.h"
+#include "framework/core/picture_decoder.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,18 +1,18 @@
 #include "app/modules/own_picture/own_picture_opener.h"
 
 #include "app/common/util/app_snack_bar_util.h"
+#include "app/data/own_picture_id.h"
 #include "app/modules/own_picture/line_art_making.h"
 #include "app/modules/own_picture/own_picture_file.h"
-#include "app/modules/own_picture/own_picture_id.h"
 #include "app/modules/own_picture/views/make_line_art_dialog.h"
 #include "app/modules/paint/work/paint_screen_opener.h"
-#include "framework/background_work.h"
-#include "framework/future_failure.h"
-#include "framework/log.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
-#include "framework/when_finished.h"
+#include "framework/core/background_work.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/core/when_finished.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>

@@ -2,8 +2,8 @@
 
 #include "app/modules/paint/brush_kind_bar.h"
 #include "app/modules/paint/stroke_width_slider.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

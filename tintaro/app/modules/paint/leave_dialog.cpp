@@ -2,8 +2,8 @@
 
 #include "app/modules/widgets/filled_button.h"
 #include "config/theme/app_theme.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

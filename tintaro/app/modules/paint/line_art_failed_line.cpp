@@ -1,8 +1,8 @@
 #include "app/modules/paint/line_art_failed_line.h"
 
 #include "app/modules/widgets/filled_button.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "app/modules/paint/paint_screen_arrangement.h"
 
+#include "app/modules/color/palette/palette_panel.h"
 #include "app/modules/paint/brush_panel.h"
 #include "app/modules/paint/paint_tool_bar.h"
-#include "app/modules/color/palette/palette_panel.h"
-#include "framework/notice_queue.h"
+#include "framework/widgets/notice_queue.h"
 
 #include <QBoxLayout>
 #include <QEvent>

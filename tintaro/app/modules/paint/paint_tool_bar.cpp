@@ -1,11 +1,11 @@
 #include "app/modules/paint/paint_tool_bar.h"
 
 #include "app/modules/paint/brush_kind_bar.h"
-#include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/paint/paint_tool_tips.h"
-#include "framework/icons.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "app/modules/widgets/keyboard_button.h"
+#include "framework/core/icons.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <scribbo.h>
 

@@ -1,6 +1,6 @@
 #include "app/modules/paint/paint_tool_tips.h"
 
-#include "framework/translations.h"
+#include "framework/core/translations.h"
 
 namespace PaintToolTips {
 QString text(Tool tool)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/paint/work/paint_opening.h"
-#include "framework/unsaved_work.h"
+#include "app/pictures/canvas_capture.h"
+#include "framework/core/unsaved_work.h"
 
 #include <QImage>
 #include <QPointer>

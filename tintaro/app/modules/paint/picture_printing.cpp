@@ -1,7 +1,7 @@
 #include "app/modules/paint/picture_printing.h"
 
-#include "framework/log.h"
-#include "framework/translations.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/paint/work/canvas_capture.h"
+#include "app/pictures/canvas_capture.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "app/modules/paint/placeholder_background.h"
 
 #include "config/app_config.h"
-#include "framework/network_image_loader.h"
+#include "framework/core/network_image_loader.h"
 
 QImage PlaceholderBackground::bundled()
 {

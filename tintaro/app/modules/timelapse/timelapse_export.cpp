@@ -1,8 +1,8 @@
 #include "app/modules/timelapse/timelapse_export.h"
 
 #include "app/modules/timelapse/timelapse_frames.h"
-#include "framework/background_work.h"
-#include "framework/log.h"
+#include "framework/core/background_work.h"
+#include "framework/core/log.h"
 
 #include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/timelapse/timelapse_video.h"
-#include "app/modules/paint/work/canvas_capture.h"
+#include "app/pictures/canvas_capture.h"
 
 #include <QFutureWatcher>
 #include <QObject>

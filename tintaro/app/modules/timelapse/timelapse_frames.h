@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/timelapse/timelapse_script.h"
-#include "app/modules/paint/work/canvas_capture.h"
+#include "app/pictures/canvas_capture.h"
 
 #include <QImage>
 #include <QList>

@@ -3,11 +3,11 @@
 #include "app/modules/widgets/button_tips.h"
 #include "app/modules/widgets/keyboard_button.h"
 #include "config/theme/app_theme.h"
-#include "framework/frame.h"
-#include "framework/icons.h"
-#include "framework/language_change.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/icons.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/language_change.h"
+#include "framework/widgets/navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/modules/widgets/button_tips.h"
 
-#include "framework/translations.h"
+#include "framework/core/translations.h"
 
 namespace ButtonTips {
 QString text(Button button)

@@ -1,7 +1,7 @@
 #include "app/modules/widgets/filled_button.h"
 
-#include "framework/contrast.h"
-#include "framework/focus_ring.h"
+#include "framework/core/contrast.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "app/modules/widgets/keyboard_button.h"
 
-#include "framework/focus_ring.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "app/modules/widgets/paper_view.h"
 
-#include "framework/spinner.h"
+#include "framework/widgets/spinner.h"
 
 #include <QPainter>
 

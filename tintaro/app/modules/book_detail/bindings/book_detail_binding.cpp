@@ -1,7 +1,7 @@
 #include "app/modules/book_detail/bindings/book_detail_binding.h"
 
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void BookDetailBinding::dependencies(ControllerRegistry &registry)
 {

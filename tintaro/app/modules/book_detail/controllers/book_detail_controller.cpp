@@ -1,7 +1,7 @@
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
 
+#include "app/data/json/json_reader.h"
 #include "app/network/http_helper.h"
-#include "app/network/json_reader.h"
 
 BookDetailController::BookDetailController()
     : PagedListController(Endpoints::coloringBooks, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))

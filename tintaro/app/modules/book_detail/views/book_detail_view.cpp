@@ -3,9 +3,9 @@
 #include "app/modules/book_detail/controllers/book_detail_controller.h"
 #include "app/modules/grids/book_page_frame.h"
 #include "app/modules/grids/paged_picture_grid.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
+#include "framework/core/controller_registry.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "app/modules/color/palette/palette_choice.h"
 
-#include "app/preferences/shared_preference.h"
 #include "app/modules/color/palette/named_palettes.h"
-#include "framework/log.h"
+#include "app/preferences/shared_preference.h"
+#include "framework/core/log.h"
 
 namespace {
 const QString key = QStringLiteral("palette");

@@ -1,15 +1,15 @@
 #include "app/modules/color/palette/palette_panel.h"
 
-#include "app/preferences/recent_colors.h"
-#include "app/modules/widgets/keyboard_button.h"
 #include "app/modules/color/palette/my_colors.h"
 #include "app/modules/color/palette/named_palettes.h"
 #include "app/modules/color/palette/palette_choice.h"
 #include "app/modules/color/palette/palette_selector.h"
 #include "app/modules/color/palette/swatch_grid.h"
-#include "framework/icons.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "app/modules/widgets/keyboard_button.h"
+#include "app/preferences/recent_colors.h"
+#include "framework/core/icons.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <scribbo.h>
 

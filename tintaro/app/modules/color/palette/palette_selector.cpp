@@ -3,10 +3,10 @@
 #include "config/theme/app_theme.h"
 
 #include "app/modules/color/palette/named_palettes.h"
-#include "framework/focus_ring.h"
-#include "framework/icons.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/icons.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/focus_ring.h"
+#include "framework/widgets/language_change.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/modules/color/palette/swatch_grid.h"
 
 #include "app/modules/color/color_swatch.h"
-#include "framework/focus_ring.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "app/modules/coloring_book/controllers/coloring_book_controller.h"
 
 #include "app/common/controllers/catalogue_fetch.h"
+#include "app/data/json/json_reader.h"
 #include "app/network/http_helper.h"
-#include "app/network/json_reader.h"
-#include "framework/frame.h"
-#include "framework/log.h"
-#include "framework/translations.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
 
 #include <QPromise>
 

@@ -2,8 +2,8 @@
 
 #include "app/common/mixin/error_handling_mixin.h"
 #include "app/data/models/coloring_model.h"
-#include "framework/controller.h"
-#include "framework/observable.h"
+#include "framework/core/controller.h"
+#include "framework/core/observable.h"
 
 #include <QFuture>
 

@@ -5,8 +5,8 @@
 #include "app/modules/grids/lazy_grid.h"
 #include "app/modules/grids/load_failed_line.h"
 #include "app/modules/grids/shimmer_load_widget.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
+#include "framework/core/controller_registry.h"
+#include "framework/widgets/frame.h"
 
 #include <QShortcut>
 #include <QStackedLayout>

@@ -1,7 +1,7 @@
 #include "app/modules/coloring_book_detail/bindings/coloring_book_detail_binding.h"
 
 #include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void ColoringBookDetailBinding::dependencies(ControllerRegistry &registry)
 {

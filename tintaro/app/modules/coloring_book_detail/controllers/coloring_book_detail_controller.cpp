@@ -1,7 +1,7 @@
 #include "app/modules/coloring_book_detail/controllers/coloring_book_detail_controller.h"
 
+#include "app/data/json/json_reader.h"
 #include "app/network/http_helper.h"
-#include "app/network/json_reader.h"
 
 ColoringBookDetailController::ColoringBookDetailController()
     : PagedListController(Endpoints::coloringBooks, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))

@@ -1,7 +1,7 @@
 #include "app/modules/draft_image/bindings/draft_image_binding.h"
 
 #include "app/modules/draft_image/controllers/draft_image_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void DraftImageBinding::dependencies(ControllerRegistry &registry)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/controller.h"
+#include "framework/core/controller.h"
 
 class DraftImageBinding : public Bindings
 {

@@ -2,12 +2,12 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/providers/draft_image_provider.h"
-#include "framework/frame.h"
-#include "framework/future_failure.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
-#include "framework/when_finished.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/core/when_finished.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 void DraftImageController::onInit()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/data/models/draft_image.h"
-#include "framework/app_lifecycle.h"
-#include "framework/controller.h"
-#include "framework/observable.h"
+#include "framework/core/controller.h"
+#include "framework/core/observable.h"
+#include "framework/widgets/app_lifecycle.h"
 
 #include <functional>
 

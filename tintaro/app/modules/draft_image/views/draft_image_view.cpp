@@ -5,12 +5,12 @@
 #include "app/modules/draft_image/views/widgets/draft_grid.h"
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 #include "app/modules/grids/hint_line.h"
-#include "app/modules/paint/work/paint_screen_opener.h"
 #include "app/modules/grids/shimmer_load_widget.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "app/modules/paint/work/paint_screen_opener.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QStackedLayout>
 

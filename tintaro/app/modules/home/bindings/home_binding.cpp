@@ -5,7 +5,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
 #include "app/modules/popular_image/controllers/popular_image_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void HomeBinding::dependencies(ControllerRegistry &registry)
 {

@@ -1,10 +1,10 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/preferences/device_helper.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/tab_controller.h"
-#include "framework/translations.h"
+#include "framework/core/tab_controller.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 HomeController::HomeController()
     : m_tabs{translate(QStringLiteral("newest")), translate(QStringLiteral("popular")), translate(QStringLiteral("book")),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/mixin/error_handling_mixin.h"
-#include "framework/controller.h"
+#include "framework/core/controller.h"
 
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include "app/modules/coloring_book/views/coloring_book_view.h"
 #include "app/modules/draft_image/views/draft_image_view.h"
+#include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/views/widgets/tab_pages.h"
 #include "app/modules/home/views/widgets/tab_strip.h"
@@ -10,14 +11,13 @@
 #include "app/modules/popular_image/views/popular_image_view.h"
 #include "app/modules/widgets/app_bar.h"
 #include "app/modules/widgets/button_tips.h"
-#include "app/modules/grids/paged_picture_grid.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/icons.h"
-#include "framework/language_change.h"
-#include "framework/navigator.h"
-#include "framework/tab_controller.h"
-#include "framework/translations.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/icons.h"
+#include "framework/core/tab_controller.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/language_change.h"
+#include "framework/widgets/navigator.h"
 
 #include <QMenu>
 #include <QShortcut>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/place_keeping.h"
+#include "framework/core/place_keeping.h"
 
 #include <QWidget>
 

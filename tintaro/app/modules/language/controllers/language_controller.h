@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/controller.h"
-#include "framework/locale.h"
+#include "framework/core/controller.h"
+#include "framework/core/locale.h"
 
 // Applies and stores the language the user picks on the language screen.
 class LanguageController : public Controller

@@ -1,7 +1,7 @@
 #include "app/modules/language/views/language_row.h"
 
 #include "app/modules/widgets/keyboard_button.h"
-#include "framework/icons.h"
+#include "framework/core/icons.h"
 
 #include <QPainter>
 

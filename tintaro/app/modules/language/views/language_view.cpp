@@ -1,14 +1,14 @@
 #include "app/modules/language/views/language_view.h"
 
 #include "app/data/enums/locale_enum.h"
-#include "app/preferences/shared_preference.h"
 #include "app/modules/language/controllers/language_controller.h"
 #include "app/modules/language/views/language_row.h"
 #include "app/modules/widgets/app_bar.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "app/preferences/shared_preference.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/language_change.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "app/modules/newest_image/bindings/newest_image_binding.h"
 
 #include "app/modules/newest_image/controllers/newest_image_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void NewestImageBinding::dependencies(ControllerRegistry &registry)
 {

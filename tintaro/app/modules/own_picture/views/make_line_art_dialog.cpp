@@ -4,8 +4,8 @@
 #include "app/modules/own_picture/line_art_preview.h"
 #include "app/modules/widgets/filled_button.h"
 #include "app/modules/widgets/paper_view.h"
-#include "framework/language_change.h"
-#include "framework/translations.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/language_change.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

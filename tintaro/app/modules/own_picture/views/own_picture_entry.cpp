@@ -2,11 +2,11 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/modules/own_picture/own_picture_opener.h"
-#include "framework/app_shell.h"
-#include "framework/frame.h"
-#include "framework/log.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>

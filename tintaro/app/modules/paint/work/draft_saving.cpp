@@ -3,13 +3,13 @@
 #include "app/common/util/app_snack_bar_util.h"
 #include "app/pictures/image_helper.h"
 #include "app/providers/draft_image_provider.h"
-#include "framework/background_work.h"
-#include "framework/frame.h"
-#include "framework/future_failure.h"
-#include "framework/loading_overlay.h"
-#include "framework/log.h"
-#include "framework/translations.h"
-#include "framework/when_finished.h"
+#include "framework/core/background_work.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/translations.h"
+#include "framework/core/when_finished.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/loading_overlay.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/paint/work/canvas_capture.h"
-#include "framework/pending_work.h"
+#include "app/pictures/canvas_capture.h"
+#include "framework/core/pending_work.h"
 
 #include <QObject>
 

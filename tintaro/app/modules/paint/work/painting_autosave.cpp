@@ -1,8 +1,8 @@
 #include "app/modules/paint/work/painting_autosave.h"
 
-#include "framework/future_failure.h"
-#include "framework/log.h"
-#include "framework/when_finished.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/log.h"
+#include "framework/core/when_finished.h"
 
 #include <scribbo.h>
 #include <controllers/document/painting_journal.h>

@@ -1,9 +1,9 @@
 #include "app/modules/popular_image/views/popular_image_view.h"
 
-#include "app/modules/popular_image/controllers/popular_image_controller.h"
 #include "app/modules/grids/paged_picture_grid.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
+#include "app/modules/popular_image/controllers/popular_image_controller.h"
+#include "framework/core/controller_registry.h"
+#include "framework/widgets/frame.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "app/modules/search/bindings/search_binding.h"
 
 #include "app/modules/search/controllers/search_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void SearchBinding::dependencies(ControllerRegistry &registry)
 {

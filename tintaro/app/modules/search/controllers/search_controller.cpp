@@ -1,8 +1,8 @@
 #include "app/modules/search/controllers/search_controller.h"
 
 #include "app/network/http_helper.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 SearchController::SearchController()
     : PagedListController(Endpoints::searchImages, QStringLiteral("getPopularImages - error: "), QStringLiteral("_loadMore - error: "))

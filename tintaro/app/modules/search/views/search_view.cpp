@@ -1,12 +1,12 @@
 #include "app/modules/search/views/search_view.h"
 
+#include "app/modules/grids/paged_picture_grid.h"
 #include "app/modules/search/controllers/search_controller.h"
 #include "app/modules/widgets/app_bar.h"
-#include "app/modules/grids/paged_picture_grid.h"
-#include "framework/controller_registry.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/controller_registry.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QLineEdit>
 #include <QShortcut>

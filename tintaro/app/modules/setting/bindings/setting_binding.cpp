@@ -1,7 +1,7 @@
 #include "app/modules/setting/bindings/setting_binding.h"
 
 #include "app/modules/setting/controllers/setting_controller.h"
-#include "framework/controller_registry.h"
+#include "framework/core/controller_registry.h"
 
 void SettingBinding::dependencies(ControllerRegistry &registry)
 {

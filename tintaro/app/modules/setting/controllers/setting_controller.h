@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/controller.h"
+#include "framework/core/controller.h"
 
 // The settings screen keeps no state; its binding registers this controller all the same.
 class SettingController : public Controller

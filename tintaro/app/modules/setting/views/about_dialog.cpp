@@ -2,10 +2,10 @@
 
 #include "app/modules/widgets/filled_button.h"
 #include "config/app_config.h"
-#include "framework/app_icon.h"
-#include "framework/frame.h"
-#include "framework/navigator.h"
-#include "framework/translations.h"
+#include "framework/core/app_icon.h"
+#include "framework/core/translations.h"
+#include "framework/widgets/frame.h"
+#include "framework/widgets/navigator.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/widgets/dialog_card.h"
-#include "framework/dialog_layer.h"
+#include "framework/widgets/dialog_layer.h"
 #include "platform/services.h"
 
 class QListWidget;

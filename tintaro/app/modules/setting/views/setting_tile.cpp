@@ -1,7 +1,7 @@
 #include "app/modules/setting/views/setting_tile.h"
 
 #include "app/modules/widgets/keyboard_button.h"
-#include "framework/icons.h"
+#include "framework/core/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

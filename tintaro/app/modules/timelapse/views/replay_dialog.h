@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/modules/timelapse/timelapse_export.h"
-#include "app/modules/paint/work/canvas_capture.h"
 #include "app/modules/widgets/dialog_card.h"
-#include "framework/dialog_layer.h"
+#include "app/pictures/canvas_capture.h"
+#include "framework/widgets/dialog_layer.h"
 
 class QComboBox;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "app/modules/draft_image/views/widgets/draft_card.h"
 
 #include "app/providers/draft_thumbnail_provider.h"
-#include "framework/future_failure.h"
-#include "framework/picture_view.h"
-#include "framework/when_finished.h"
+#include "framework/core/future_failure.h"
+#include "framework/core/when_finished.h"
+#include "framework/widgets/picture_view.h"
 
 #include <QPainter>
 

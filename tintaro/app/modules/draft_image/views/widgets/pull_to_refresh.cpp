@@ -1,6 +1,6 @@
 #include "app/modules/draft_image/views/widgets/pull_to_refresh.h"
 
-#include "framework/spinner.h"
+#include "framework/widgets/spinner.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "app/modules/home/views/widgets/tab_pages.h"
 
-#include "framework/tab_controller.h"
+#include "framework/core/tab_controller.h"
 
 #include <QApplication>
 #include <QMouseEvent>

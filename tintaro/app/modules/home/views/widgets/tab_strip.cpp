@@ -1,8 +1,8 @@
 #include "app/modules/home/views/widgets/tab_strip.h"
 
 #include "config/theme/app_theme.h"
-#include "framework/focus_ring.h"
-#include "framework/tab_controller.h"
+#include "framework/core/tab_controller.h"
+#include "framework/widgets/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

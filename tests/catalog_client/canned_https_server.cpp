@@ -124,7 +124,7 @@ void CannedHttpsServer::respond(QSslSocket *socket, const CannedAnswer &answer)
         return stream(socket, answer);
     }
     QByteArray message = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
-    message += "Connection: close\r\n";
+    message += answer.keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     if (answer.status != 204) {
         message += "Content-Type: application/json\r\n";
         message += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
@@ -132,7 +132,8 @@ void CannedHttpsServer::respond(QSslSocket *socket, const CannedAnswer &answer)
         message += "\r\n";
     }
     socket->write(message);
-    socket->disconnectFromHost();
+    if (!answer.keepAlive)
+        socket->disconnectFromHost();
 }
 
 void CannedHttpsServer::resetMidway(QSslSocket *socket, const CannedAnswer &answer)

@@ -34,6 +34,9 @@ struct CannedAnswer
     QByteArray body;
     bool held = false;
     Delivery delivery = Delivery::Whole;
+    // A whole answer that leaves the connection open for the client's next request, which then
+    // needs no new handshake.
+    bool keepAlive = false;
 };
 
 // An HTTPS server on loopback, with the shared test certificate unless given another one,

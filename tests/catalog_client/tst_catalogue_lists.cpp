@@ -611,13 +611,20 @@ void TestCatalogueLists::stalledServerEndsTheLoad()
     m_fixture->frame.navigator().toNamed(searchRoute);
     QVERIFY(m_fixture->frame.waitForRoute(searchRoute));
     auto &search = m_fixture->frame.controllers().find<SearchController>();
+    // A first search leaves its connection open, so the stalled one goes out on it at once: the
+    // deadline then times the server's silence alone, never a handshake on a busy machine.
+    CannedAnswer open{200, CatalogueJson::page(1, {2})};
+    open.keepAlive = true;
+    server().setAnswer(QStringLiteral("/api/v1/coloring_images/search?page=1&q=warm"), open);
+    search.searchTextController().set(QStringLiteral("warm"));
+    QTRY_VERIFY_WITH_TIMEOUT(!search.isLoading().value() && search.items().size() == 1, networkTimeoutMs);
     search.client()->setTransferTimeout(300ms);
 
     expectErrorLine(QStringLiteral("SearchController"), QStringLiteral("getPopularImages - error: no answer within 300 ms"));
     search.searchTextController().set(QStringLiteral("a+b&c=d é"));
     QVERIFY(search.isLoading().value());
     QTRY_VERIFY_WITH_TIMEOUT(!search.isLoading().value(), networkTimeoutMs);
-    QCOMPARE(server().requests(), QStringList{target});
+    QCOMPARE(server().requests().last(), target);
     QVERIFY(search.items().isEmpty());
 }
 

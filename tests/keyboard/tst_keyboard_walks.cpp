@@ -170,8 +170,11 @@ void TestKeyboardWalks::theTabStripAnswersTheArrows()
     press(window(), Qt::Key_Right);
     QCOMPARE(tabs->index(), 1);
     QCOMPARE(home->tabStrip()->accessibleName(), QStringLiteral("Popular"));
-    // Tab goes on to the grid of the tab now shown, not to the one that slid away.
-    QTRY_VERIFY(home->findChild<PopularImageView *>() && home->findChild<PopularImageView *>()->body()->isVisible() && !newestGrid(home)->isVisible());
+    // Tab goes on to the grid of the tab now shown, not to the one that slid away; the grid shows
+    // (and takes the focus) once the tab's first page is in.
+    QTRY_VERIFY_WITH_TIMEOUT(home->findChild<PopularImageView *>() && home->findChild<PopularImageView *>()->body()->grid()->isVisible()
+                                 && !newestGrid(home)->isVisible(),
+                             slowMs);
     press(window(), Qt::Key_Tab);
     QCOMPARE(focused(), home->findChild<PopularImageView *>()->body()->grid());
 

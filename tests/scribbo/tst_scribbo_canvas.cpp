@@ -10,6 +10,8 @@
 #include <QTabletEvent>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace scribbo;
 using namespace scribbo::testing;
 
@@ -196,7 +198,9 @@ void TestCanvas::erasingDragGroupsThenErases()
 void TestCanvas::secondFingerIsIgnored()
 {
     Canvas canvas;
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // The test owns the device it makes; deleting it takes it off the window system's list.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
     QTest::touchEvent(canvas.input(), screen).press(0, QPoint(20, 20));
     QTest::touchEvent(canvas.input(), screen).move(0, QPoint(30, 20));
     QTest::touchEvent(canvas.input(), screen).move(0, QPoint(30, 20)).press(1, QPoint(100, 150));
@@ -462,7 +466,9 @@ void TestCanvas::pinchZooms()
 {
     QFETCH(FreeStyleMode, mode);
     Canvas canvas(mode);
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // The test owns the device it makes; deleting it takes it off the window system's list.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
     QTest::touchEvent(canvas.input(), screen).press(0, QPoint(80, 100));
     QTest::touchEvent(canvas.input(), screen).move(0, QPoint(80, 100)).press(1, QPoint(120, 100));
     QTest::touchEvent(canvas.input(), screen).move(0, QPoint(60, 100)).move(1, QPoint(140, 100));

@@ -1,5 +1,6 @@
 #include "app/preferences/shared_preference.h"
 
+#include "framework/core/future_failure.h"
 #include "framework/core/log.h"
 #include "platform/services.h"
 
@@ -19,16 +20,21 @@ QFuture<void> SharedPreference::init()
             Log::unhandled(QStringLiteral("SharedPreference.init - ") + why);
             promise->finish();
         };
+        const auto take = [promise, fail](QFuture<QHash<QString, QString>> loaded) {
+            if (const QString failure = futureFailure(loaded); !failure.isEmpty())
+                return fail(failure);
+            if (!s_instance)
+                s_instance = loaded.result();
+            promise->finish();
+        };
         try {
-            Services::preferences()
-                .load()
-                .then(QCoreApplication::instance(),
-                      [promise](const QHash<QString, QString> &entries) {
-                          if (!s_instance)
-                              s_instance = entries;
-                          promise->finish();
-                      })
-                .onFailed(QCoreApplication::instance(), [fail](const std::exception &error) { fail(QString::fromUtf8(error.what())); });
+            QFuture<QHash<QString, QString>> loading = Services::preferences().load();
+            // Entries at hand are taken in this turn, before the first screen is built, so it
+            // shows the stored language from its first frame; others arrive when they are read.
+            if (loading.isFinished())
+                take(loading);
+            else
+                loading.then(QCoreApplication::instance(), take);
         } catch (const std::exception &error) {
             fail(QString::fromUtf8(error.what()));
         }

@@ -37,6 +37,11 @@ using namespace own_pictures;
 
 namespace {
 
+// How long a picture's reading, line art and opening may take before the test calls it a hang. It
+// bounds a hang, it times nothing: under the sanitizers, with four test programs to a core, a
+// 6000 x 1500 picture takes over 30 s to open.
+constexpr int hangMs = 120000;
+
 constexpr QRgb red = 0xFFF44336;
 
 // The clean drawing as an SVG of its own.
@@ -216,7 +221,7 @@ PaintWidget *TestOwnPictures::ownPaintScreen()
     if (!m_fixture->frame.waitForRoute(QStringLiteral("/PaintWidget")))
         return nullptr;
     auto *paint = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
-    if (!paint || !QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, 30000))
+    if (!paint || !QTest::qWaitFor([paint] { return paint->canvas() != nullptr; }, hangMs))
         return nullptr;
     QCoreApplication::processEvents();
     return paint;
@@ -225,7 +230,7 @@ PaintWidget *TestOwnPictures::ownPaintScreen()
 MakeLineArtDialog *TestOwnPictures::lineArtStep()
 {
     MakeLineArtDialog *step = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(m_fixture->topDialog())) != nullptr; }, 30000);
+    const bool shown = QTest::qWaitFor([&] { return (step = qobject_cast<MakeLineArtDialog *>(m_fixture->topDialog())) != nullptr; }, hangMs);
     return shown ? step : nullptr;
 }
 
@@ -363,13 +368,13 @@ void TestOwnPictures::ctrlVPastesAPictureAsANewPage()
     QVERIFY(step);
     QTest::keyClick(step->detailSlider(), Qt::Key_Return);
     // The fill is unsaved: the user is asked before the new page takes its place.
-    QVERIFY(QTest::qWaitFor([this] { return m_fixture->topDialog() && button(m_fixture->topDialog(), QStringLiteral("discard")); }, 30000));
+    QVERIFY(QTest::qWaitFor([this] { return m_fixture->topDialog() && button(m_fixture->topDialog(), QStringLiteral("discard")); }, hangMs));
     click(button(m_fixture->topDialog(), QStringLiteral("discard")));
     PaintWidget *pasted = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
         pasted = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
         return pasted && pasted->imageId() != first && pasted->canvas();
-    }, 30000));
+    }, hangMs));
     QCOMPARE(pasted->captureCanvas().lineArt.size(), copied.size());
 }
 
@@ -380,7 +385,7 @@ void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
     QVERIFY(step);
     QCOMPARE(m_fixture->frame.navigator().currentRoute(), QStringLiteral("/home"));
     LineArtPreview *preview = step->preview();
-    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
+    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, hangMs));
     QVERIFY(!preview->lineArt().isNull());
     const QImage atDefault = preview->lineArt();
 
@@ -388,12 +393,12 @@ void TestOwnPictures::aPhotoBecomesLineArtAtTheChosenDetail()
     // up is the default again, with the same lines.
     QTest::keyClick(step->detailSlider(), Qt::Key_Home);
     QCOMPARE(preview->detail(), 0);
-    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
+    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, hangMs));
     QVERIFY(preview->lineArt() != atDefault);
     for (int page = 0; page < 5; ++page)
         QTest::keyClick(step->detailSlider(), Qt::Key_PageUp);
     QCOMPARE(preview->detail(), LineArtMaking::defaultDetail);
-    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, 30000));
+    QVERIFY(QTest::qWaitFor([preview] { return !preview->isBusy(); }, hangMs));
     const QImage chosen = preview->lineArt();
     QCOMPARE(chosen, atDefault);
 
@@ -560,7 +565,7 @@ void TestOwnPictures::anOwnPictureLeftUnsavedIsRecovered()
     QTRY_VERIFY_WITH_TIMEOUT([] {
         auto read = PaintingJournalStore::read();
         return finished(read) && read.result() && !read.result()->entries.isEmpty();
-    }(), 30000);
+    }(), hangMs);
 
     // The program ends without the user deciding; the next start brings the painting back.
     m_fixture->frame.navigator().reset();
@@ -598,7 +603,7 @@ void TestOwnPictures::openingOverUnsavedWorkAsksFirst()
     QVERIFY(QTest::qWaitFor([this, &firstScreen] {
         auto *now = qobject_cast<PaintWidget *>(m_fixture->frame.navigator().currentPage());
         return !firstScreen && now && now->canvas();
-    }, 30000));
+    }, hangMs));
     QVERIFY(notices.waitFor(QStringLiteral("Saved changes successfully!")));
     // It took the first one's place.
     QCOMPARE(m_fixture->frame.navigator().routeNames(), QStringList({QStringLiteral("/home"), QStringLiteral("/PaintWidget")}));

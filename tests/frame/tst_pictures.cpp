@@ -1,6 +1,7 @@
 #include "filled_png.h"
 #include "frame_fixture.h"
 
+#include "framework/core/background_work.h"
 #include "framework/core/network_image_loader.h"
 #include "framework/widgets/frame.h"
 #include "framework/widgets/picture_view.h"
@@ -10,12 +11,15 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QImage>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 QByteArray pngOf(const QSize &size, const QColor &colour)
@@ -221,6 +225,31 @@ private slots:
         QTRY_VERIFY(pending.isFinished());
         QTest::qWait(0);
         QVERIFY(!loader().cached(server.url(QStringLiteral("red.png"))).isNull());
+    }
+
+    // A frame closed while one of its pictures is decoded: the decoding ends with nobody to hand
+    // the picture to, and the load ends cancelled instead of calling into the gone loader.
+    void aLoaderGoneWhileDecodingIsLeftAlone()
+    {
+        PictureServer server;
+        // Every worker waits, so the picture's decoding waits in the queue for as long as needed.
+        QThreadPool *workers = BackgroundWork::pool();
+        QSemaphore go;
+        for (int i = 0; i < workers->maxThreadCount(); ++i)
+            workers->start([&go] { go.acquire(); });
+        QFuture<QImage> pending = loader().load(server.url(QStringLiteral("red.png")));
+        auto *network = loader().findChild<QNetworkAccessManager *>();
+        QVERIFY(network);
+        QSignalSpy answered(network, &QNetworkAccessManager::finished);
+        QVERIFY(answered.wait());
+        QVERIFY(!pending.isFinished());
+
+        m_frame.reset();
+        go.release(workers->maxThreadCount());
+        QVERIFY(workers->waitForDone(60000));
+        QTRY_VERIFY(pending.isFinished());
+        QVERIFY(pending.isCanceled());
+        m_frame = std::make_unique<FrameFixture>();
     }
 
     void pictureBytesAtHand()

@@ -1,7 +1,9 @@
 #include "framework/core/network_image_loader.h"
 
 #include "framework/core/background_work.h"
+#include "framework/core/future_failure.h"
 #include "framework/core/picture_decoder.h"
+#include "framework/core/when_finished.h"
 #include "platform/service_registry.h"
 #include "platform/services.h"
 
@@ -84,16 +86,24 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
             promise->finish();
             return;
         }
-        QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return PictureDecoder::decode(bytes); })
-            .then(this, [this, url, promise](const PictureDecoder::Decoded &decoded) {
-                if (decoded.image.isNull()) {
-                    promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), decoded.failure)));
-                } else {
-                    m_decoded.insert(url, new QImage(decoded.image), qMax<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
-                    promise->addResult(decoded.image);
-                }
+        // Bound to the loader: one gone while a picture is decoded leaves its load cancelled.
+        const QFuture<PictureDecoder::Decoded> decoding =
+                QtConcurrent::run(BackgroundWork::pool(), [bytes = reply->readAll()] { return PictureDecoder::decode(bytes); });
+        whenFinished(this, decoding, [this, url, promise](QFuture<PictureDecoder::Decoded> done) {
+            if (const QString failure = futureFailure(done); !failure.isEmpty()) {
+                promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), failure)));
                 promise->finish();
-            });
+                return;
+            }
+            const PictureDecoder::Decoded decoded = done.result();
+            if (decoded.image.isNull()) {
+                promise->setException(PictureLoadError(QStringLiteral("%1: %2").arg(url.toString(), decoded.failure)));
+            } else {
+                m_decoded.insert(url, new QImage(decoded.image), qMax<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
+                promise->addResult(decoded.image);
+            }
+            promise->finish();
+        });
     });
     return promise->future();
 }

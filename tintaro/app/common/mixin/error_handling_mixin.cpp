@@ -2,10 +2,13 @@
 
 #include "app/common/util/app_snack_bar_util.h"
 #include "framework/core/translations.h"
+#include "framework/core/when_finished.h"
 #include "framework/widgets/notice_queue.h"
 #include "platform/services.h"
 
 #include <QPromise>
+
+#include <memory>
 
 QFuture<bool> ErrorHandlingMixin::checkNetwork(NoticeQueue &notices)
 {
@@ -19,12 +22,30 @@ QFuture<bool> ErrorHandlingMixin::checkNetwork(NoticeQueue &notices)
         failed.finish();
         query = failed.future();
     }
-    // Bound to the notice queue: a check that ends after its frame has gone completes cancelled.
-    return query.then(&notices, [&notices](Connectivity::ConnectionType type) {
-        if (type != Connectivity::ConnectionType::None)
-            return true;
-        if (!notices.isShowingOrWaiting())
+    auto answer = std::make_shared<QPromise<bool>>();
+    answer->start();
+    const auto settle = [&notices, answer](QFuture<Connectivity::ConnectionType> done) {
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            answer->setException(std::current_exception());
+            answer->finish();
+            return;
+        }
+        if (done.isCanceled() || done.resultCount() == 0)
+            return;
+        const bool connected = done.result() != Connectivity::ConnectionType::None;
+        if (!connected && !notices.isShowingOrWaiting())
             AppSnackBarUtil::errorSnackBar(notices, translate(QStringLiteral("networkError")));
-        return false;
-    });
+        answer->addResult(connected);
+        answer->finish();
+    };
+    // An answer at hand settles the check at once; a later one is bound to the notice queue, so a
+    // check that ends after its frame has gone, or is cancelled, completes cancelled (its promise
+    // goes unfinished).
+    if (query.isFinished())
+        settle(query);
+    else
+        whenFinished(&notices, query, settle);
+    return answer->future();
 }

@@ -79,8 +79,11 @@ Translations &FrameFixture::translations() const
 
 bool FrameFixture::waitForRoute(const QString &route)
 {
+    // A bound on a hang, not a time: some routes open only after a picture is read and decoded,
+    // which under the sanitizers on a busy machine takes many seconds.
+    constexpr int hangMs = 60000;
     const Navigator &nav = navigator();
-    return QTest::qWaitFor([&] { return !nav.hasPendingOperations() && nav.currentRoute() == route; });
+    return QTest::qWaitFor([&] { return !nav.hasPendingOperations() && nav.currentRoute() == route; }, hangMs);
 }
 
 void FrameFixture::openNamed(const QString &route)

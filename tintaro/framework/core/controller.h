@@ -6,8 +6,9 @@ class ControllerRegistry;
 class Frame;
 
 // A controller holds one screen's state and operations. The registry builds it at its first lookup,
-// hands it the frame it works in, and calls onInit at once, onReady one event-loop turn later, and onClose when the route that
-// registered it leaves the navigation stack, just before the controller is deleted.
+// hands it the frame it works in, and calls onInit at once, onReady one event-loop turn later, and
+// onClose when the route that registered it leaves the navigation stack, just before the
+// controller is deleted.
 class Controller : public QObject
 {
     Q_OBJECT

@@ -62,11 +62,6 @@ std::optional<QString> Translations::find(const QString &key) const
     return std::nullopt;
 }
 
-QString Translations::text(const QString &key) const
-{
-    return find(key).value_or(key);
-}
-
 // An empty answer hands the lookup on to the translators installed before, and in the end gives
 // the key back.
 QString Translations::translate(const char *context, const char *sourceText, const char *, int) const

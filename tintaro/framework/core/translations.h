@@ -32,8 +32,6 @@ public:
     // Back to "no locale yet", as before start-up.
     void resetLocale();
 
-    QString text(const QString &key) const;
-
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr, int n = -1) const override;
     bool isEmpty() const override { return false; }
 

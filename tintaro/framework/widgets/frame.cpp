@@ -41,19 +41,11 @@ Frame::~Frame()
     m_notices->clear();
 }
 
-Frame *Frame::find(const QWidget *widget)
+Frame &Frame::of(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         if (const auto *shell = qobject_cast<const AppShell *>(w))
-            return &shell->frame();
+            return shell->frame();
     }
-    return nullptr;
-}
-
-Frame &Frame::of(const QWidget *widget)
-{
-    Frame *frame = find(widget);
-    if (!frame)
-        qFatal("%s asked for its frame outside every shell", widget ? widget->metaObject()->className() : "A null widget");
-    return *frame;
+    qFatal("%s asked for its frame outside every shell", widget ? widget->metaObject()->className() : "A null widget");
 }

@@ -50,8 +50,6 @@ public:
     // The frame of the shell that widget is shown in. Asking for it outside every shell is a
     // programming error and ends the program with the widget's type in the message.
     static Frame &of(const QWidget *widget);
-    // The same, or null for a widget (still) outside every shell.
-    static Frame *find(const QWidget *widget);
 
 private:
     std::unique_ptr<Translations> m_translations;

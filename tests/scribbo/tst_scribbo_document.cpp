@@ -230,17 +230,24 @@ QString maskBits(const QImage &mask)
 }
 
 // The drawables as text: kind, fields and members, so two paintings compare by structure.
-QString describe(const DrawableList &drawables)
+// Written into one string: each erase groups the painting, so groups nest as deep as there are
+// erases, and building each level's text apart would copy the inner ones once per level.
+void describeInto(const DrawableList &drawables, QString &out)
 {
-    QStringList parts;
+    bool first = true;
     for (const DrawablePtr &drawable : drawables) {
+        if (!first)
+            out += QStringLiteral("; ");
+        first = false;
         const QString hidden = drawable->hidden() ? QStringLiteral("hidden ") : QString();
         if (const auto group = std::dynamic_pointer_cast<const GroupedDrawable>(drawable)) {
-            parts.append(hidden + QStringLiteral("group[%1]").arg(describe(group->drawables())));
+            out += hidden + QStringLiteral("group[");
+            describeInto(group->drawables(), out);
+            out += QLatin1Char(']');
         } else if (const auto fill = std::dynamic_pointer_cast<const GradientFillDrawable>(drawable)) {
             const FillGradient &gradient = fill->gradient();
             const QRectF rect = fill->rect();
-            parts.append(hidden + QStringLiteral("gradient %1 %2,%3 %4 to %5,%6 %7 %8,%9 %10x%11 mask %12")
+            out += (hidden + QStringLiteral("gradient %1 %2,%3 %4 to %5,%6 %7 %8,%9 %10x%11 mask %12")
                                           .arg(gradient.shape == FillGradient::Shape::radial ? QStringLiteral("radial") : QStringLiteral("linear"))
                                           .arg(gradient.start.x(), 0, 'g', 17)
                                           .arg(gradient.start.y(), 0, 'g', 17)
@@ -255,7 +262,7 @@ QString describe(const DrawableList &drawables)
                                           .arg(maskBits(fill->mask())));
         } else if (const auto fill = std::dynamic_pointer_cast<const FillDrawable>(drawable)) {
             const QRectF rect = fill->rect();
-            parts.append(hidden + QStringLiteral("fill %1 %2,%3 %4x%5 mask %6x%7 %8")
+            out += (hidden + QStringLiteral("fill %1 %2,%3 %4x%5 mask %6x%7 %8")
                                           .arg(fill->color(), 0, 16)
                                           .arg(rect.x())
                                           .arg(rect.y())
@@ -270,12 +277,18 @@ QString describe(const DrawableList &drawables)
             for (const QPointF &point : path->points().toList())
                 points.append(QStringLiteral("%1,%2").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17));
             const QString kind = stroke ? QStringLiteral("stroke %1").arg(stroke->color(), 0, 16) : QStringLiteral("erase");
-            parts.append(hidden + kind + QStringLiteral(" %1 (%2)").arg(path->strokeWidth()).arg(points.join(QLatin1Char(' '))));
+            out += (hidden + kind + QStringLiteral(" %1 (%2)").arg(path->strokeWidth()).arg(points.join(QLatin1Char(' '))));
         } else {
-            parts.append(QStringLiteral("?"));
+            out += QStringLiteral("?");
         }
     }
-    return parts.join(QStringLiteral("; "));
+}
+
+QString describe(const DrawableList &drawables)
+{
+    QString out;
+    describeInto(drawables, out);
+    return out;
 }
 
 // The painting rendered onto a picture of size, the content scaled to fill it.

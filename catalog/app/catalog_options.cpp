@@ -76,10 +76,16 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
                                                QStringLiteral("Seconds a connection may last, however busy."),
                                                QStringLiteral("SECONDS"), seconds(defaults.connectionTimeout));
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
-                                            QStringLiteral("Open connections served at once; more are answered 503."),
+                                            QStringLiteral("Open connections served at once. When all are taken, the one idle "
+                                                           "the longest is closed to make room; with none idle, a new "
+                                                           "connection is closed unanswered."),
                                             QStringLiteral("N"), QString::number(defaults.maxConnections));
+    const QCommandLineOption maxPerAddress(QStringLiteral("max-connections-per-address"),
+                                           QStringLiteral("Open connections from one client address; more are closed "
+                                                          "unanswered. Behind a proxy, set it to --max-connections."),
+                                           QStringLiteral("N"), QString::number(defaults.maxConnectionsPerAddress));
     parser.addOptions({help, version, port, bind, data, cert, key, publicUrl, requestTimeout, idleTimeout,
-                       connectionTimeout, maxConnections});
+                       connectionTimeout, maxConnections, maxPerAddress});
 
     if (!parser.parse(arguments))
         return invalid(parser.errorText());
@@ -129,9 +135,15 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
             return invalid(QStringLiteral("--%1 must be seconds from 0.001 to 86400").arg(option.names().first()));
         limit = *value;
     }
-    bool countOk = false;
-    options.limits.maxConnections = parser.value(maxConnections).toInt(&countOk);
-    if (!countOk || options.limits.maxConnections < 1)
-        return invalid(QStringLiteral("--max-connections must be a whole number from 1"));
+    const std::pair<const QCommandLineOption &, int &> counts[] = {
+        {maxConnections, options.limits.maxConnections},
+        {maxPerAddress, options.limits.maxConnectionsPerAddress},
+    };
+    for (const auto &[option, count] : counts) {
+        bool countOk = false;
+        count = parser.value(option).toInt(&countOk);
+        if (!countOk || count < 1)
+            return invalid(QStringLiteral("--%1 must be a whole number from 1").arg(option.names().first()));
+    }
     return options;
 }

@@ -1,10 +1,13 @@
 #include "catalog_process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTest>
+
+#include <sys/resource.h>
 
 CatalogProcess::~CatalogProcess()
 {
@@ -27,6 +30,13 @@ QString CatalogProcess::program()
 bool CatalogProcess::start(const QStringList &extraArguments, const QProcessEnvironment &environment)
 {
     m_process.setProcessEnvironment(environment);
+    if (m_descriptorLimit > 0) {
+        const rlim_t limit = rlim_t(m_descriptorLimit);
+        m_process.setChildProcessModifier([limit] {
+            const rlimit files{limit, limit};
+            setrlimit(RLIMIT_NOFILE, &files);
+        });
+    }
     QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0")};
     if (!extraArguments.contains(QStringLiteral("--cert")))
         arguments += tlsArguments();
@@ -56,6 +66,22 @@ qint64 CatalogProcess::residentKb() const
     return -1;
 }
 
+qint64 CatalogProcess::processorTicks() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The name in parentheses may hold spaces; the fields after it are counted from its end.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+int CatalogProcess::openDescriptors() const
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(m_process.processId())).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+}
+
 QByteArray CatalogProcess::log()
 {
     m_log += m_process.readAllStandardError();
@@ -72,6 +98,11 @@ bool RawClient::connectTo(quint16 port, const QList<QSslCipher> &ciphers, QSsl::
     m_socket->setSslConfiguration(tls);
     m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     return m_socket->waitForEncrypted(30000);
+}
+
+bool RawClient::connectFrom(const QHostAddress &from, quint16 port)
+{
+    return m_socket->bind(from) && connectTo(port);
 }
 
 void RawClient::send(const QByteArray &bytes)

@@ -23,6 +23,12 @@ public:
     qint64 pid() const { return m_process.processId(); }
     // Resident memory of the program in kilobytes, from /proc.
     qint64 residentKb() const;
+    // Processor time the program has spent, user and system, in clock ticks, from /proc.
+    qint64 processorTicks() const;
+    // Open file descriptors of the program, from /proc.
+    int openDescriptors() const;
+    // The program's limit of open files, applied at the next start.
+    void limitDescriptors(int count) { m_descriptorLimit = count; }
     // Everything the program wrote to standard error so far.
     QByteArray log();
     QProcess &process() { return m_process; }
@@ -34,6 +40,7 @@ private:
     QProcess m_process;
     QByteArray m_log;
     quint16 m_port = 0;
+    int m_descriptorLimit = 0;
 };
 
 // One answer read off a raw connection.
@@ -50,6 +57,8 @@ class RawClient
 public:
     // Connects and completes the handshake, trusting the test certificate.
     bool connectTo(quint16 port, const QList<QSslCipher> &ciphers = {}, QSsl::SslProtocol protocol = QSsl::SecureProtocols);
+    // The same from another loopback address (127.0.0.0/8 is all loopback), as another client.
+    bool connectFrom(const QHostAddress &from, quint16 port);
     QSslSocket &socket() { return *m_socket; }
     void send(const QByteArray &bytes);
     // Reads one answer; a HEAD or 304 answer has no body whatever its Content-Length says.

@@ -2,6 +2,7 @@
 #include "model/catalog_generator.h"
 #include "model/sample_books.h"
 #include "render/picture_store.h"
+#include "server/answer_cache.h"
 #include "server/answer_headers.h"
 #include "server/request_answer.h"
 
@@ -41,6 +42,9 @@ private slots:
     void answers();
     void logLinesShowOnlyPrintableText_data();
     void logLinesShowOnlyPrintableText();
+    void answersKnowTheirOneSpelling_data();
+    void answersKnowTheirOneSpelling();
+    void theAnswerCacheIsBoundedInEntriesAndRealMemory();
 
 private:
     QTemporaryDir m_data;
@@ -158,6 +162,64 @@ void TestCatalogAnswers::logLinesShowOnlyPrintableText()
     QCOMPARE(loggableRequestText(target), shown);
     const RequestAnswer answer = m_answering->answer(CatalogHttpRequest(http::verb::get, target.toStdString(), 11), now);
     QVERIFY2(answer.logLine.startsWith(QStringLiteral("GET ") + shown + u' '), qPrintable(answer.logLine));
+}
+
+
+// Only an answer's one spelling is kept by the cache, so the spelling must be exact: the app's own
+// targets are it, and every variation a client can make is not.
+void TestCatalogAnswers::answersKnowTheirOneSpelling_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("canonical");
+
+    const QByteArray search = "/api/v1/coloring_images/search?page=1&q=m%C3%A8o%20ng%E1%BB%A7";
+    QTest::newRow("a list page as the app asks") << listTarget << 200 << listTarget;
+    QTest::newRow("a later page") << QByteArray("/vi/api/v1/coloring_images/popular?page=3") << 200 << QByteArray("/vi/api/v1/coloring_images/popular?page=3");
+    QTest::newRow("a page with a leading zero") << QByteArray("/api/v1/coloring_images?page=01") << 200 << listTarget;
+    QTest::newRow("an unread query item") << QByteArray("/api/v1/coloring_images?page=1&x=2") << 200 << listTarget;
+    QTest::newRow("no page") << QByteArray("/api/v1/coloring_images") << 200 << listTarget;
+    QTest::newRow("a search as the app asks") << search << 200 << search;
+    QTest::newRow("a search in another order") << QByteArray("/api/v1/coloring_images/search?q=m%C3%A8o+ng%E1%BB%A7&page=1") << 200 << search;
+    QTest::newRow("the books") << QByteArray("/api/v1/coloring_books") << 200 << QByteArray("/api/v1/coloring_books");
+    QTest::newRow("the books with a query") << QByteArray("/api/v1/coloring_books?page=7") << 200 << QByteArray("/api/v1/coloring_books");
+    QTest::newRow("a line art") << QByteArray("/static/pictures/1001/line-art.png") << 200 << QByteArray("/static/pictures/1001/line-art.png");
+    QTest::newRow("an id with a leading zero") << QByteArray("/static/pictures/01001/line-art.png") << 404 << QByteArray();
+    QTest::newRow("a book id with a leading zero") << QByteArray("/api/v1/coloring_books/01?page=1") << 404 << QByteArray();
+    QTest::newRow("unknown") << QByteArray("/api/v1/nothing") << 404 << QByteArray();
+    QTest::newRow("a bad page") << QByteArray("/api/v1/coloring_images?page=0") << 400 << QByteArray();
+}
+
+void TestCatalogAnswers::answersKnowTheirOneSpelling()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    QFETCH(QByteArray, canonical);
+    QUrl url(QString::fromLatin1(target), QUrl::StrictMode);
+    const CatalogReply reply = m_router->route(CatalogRequest::fromUrl("GET", url, QStringLiteral("https://catalog.test")));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.canonicalTarget, canonical);
+}
+
+void TestCatalogAnswers::theAnswerCacheIsBoundedInEntriesAndRealMemory()
+{
+    AnswerCache cache(64 * 1024, 100);
+    const auto small = std::make_shared<const PreparedAnswer>(PreparedAnswer{404, "application/json", "{}", {}, "no-store"});
+    // What a small answer holds is mostly not its body.
+    QVERIFY(AnswerCache::entryBytes("/x", *small) > 200);
+    for (int i = 0; i < 1000; ++i) {
+        cache.insert("/" + QByteArray::number(i), small);
+        QVERIFY(cache.size() <= 100);
+        QVERIFY(cache.bytes() <= 64 * 1024);
+    }
+    QVERIFY(cache.find("/999"));
+    // Ten entries of 8 KiB fill the bytes before the entries.
+    const auto large = std::make_shared<const PreparedAnswer>(PreparedAnswer{200, "image/png", QByteArray(8 * 1024, 'p'), "\"t\"", "max-age=60"});
+    for (int i = 0; i < 10; ++i)
+        cache.insert("/large/" + QByteArray::number(i), large);
+    QVERIFY(cache.size() < 10);
+    QVERIFY(cache.bytes() <= 64 * 1024);
+    QVERIFY(cache.find("/large/9"));
 }
 
 QTEST_MAIN(TestCatalogAnswers)

@@ -1,11 +1,14 @@
 #include "catalog_process.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,7 +37,12 @@ private slots:
     void framing();
     void timeouts_data();
     void timeouts();
-    void refusesConnectionsOverTheLimit();
+    void aFullServerMakesRoomFromIdleConnections();
+    void oneAddressCannotTakeEveryPlace();
+    void costlyKeyExchangesAreRefused_data();
+    void costlyKeyExchangesAreRefused();
+    void runningOutOfDescriptorsPausesAccepting();
+    void variedTargetsAreNotKept();
     void clientsThatDoNotReadCostBoundedMemory();
     void logLinesStayShort();
     void aFailedHandshakeIsLogged();
@@ -157,38 +165,170 @@ void TestCatalogLimits::timeouts()
     QVERIFY(client.closedByServer());
 }
 
-void TestCatalogLimits::refusesConnectionsOverTheLimit()
+// Connections that never finish a handshake hold places without being idle; a connection kept
+// alive between requests is idle, and the longest idle one makes room for a newcomer.
+void TestCatalogLimits::aFullServerMakesRoomFromIdleConnections()
 {
     CatalogProcess server;
-    QVERIFY(server.start({"--max-connections", "2"}));
-    std::vector<std::unique_ptr<RawClient>> held;
+    QVERIFY(server.start({"--max-connections", "2", "--request-timeout", "120"}));
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < 2; ++i) {
-        held.push_back(std::make_unique<RawClient>());
-        QVERIFY(held.back()->connectTo(server.port()));
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(silent.back()->waitForConnected(30000));
     }
-
-    RawClient refused;
-    QVERIFY(refused.connectTo(server.port()));
-    refused.send(getRequest(bookList));
-    const RawAnswer busy = refused.read();
-    QCOMPARE(busy.status, 503);
-    QVERIFY(isJsonObject(busy.body));
-    QVERIFY(refused.closedByServer());
-
-    // The held connections are still served, and a place that frees up is given to the next client.
-    held.front()->send(getRequest(bookList));
-    QCOMPARE(held.front()->read().status, 200);
-    held.back()->socket().disconnectFromHost();
-    held.pop_back();
-    // Each try is a connection of its own, so the answer is awaited once: a check that tried again
-    // after a success would meet the place still taken by the successful try.
+    // Full with none idle: a newcomer is closed before a handshake is spent on it. (The server
+    // may not have taken the silent ones from its queue yet at the first try.)
     QVERIFY(QTest::qWaitFor([&] {
-        RawClient next;
-        if (!next.connectTo(server.port()))
-            return false;
-        next.send(getRequest(bookList));
-        return next.read().status == 200;
+        RawClient newcomer;
+        return !newcomer.connectTo(server.port());
     }, 30000));
+
+    const auto servedClient = [&](std::unique_ptr<RawClient> &client) {
+        return QTest::qWaitFor([&] {
+            client = std::make_unique<RawClient>();
+            if (!client->connectTo(server.port()))
+                return false;
+            client->send(getRequest(bookList));
+            return client->read().status == 200;
+        }, 30000);
+    };
+    silent.pop_back();
+    std::unique_ptr<RawClient> first;
+    QVERIFY(servedClient(first));
+    // Full again, and the first client now idle between requests: it makes room.
+    std::unique_ptr<RawClient> second;
+    QVERIFY(servedClient(second));
+    QVERIFY(first->closedByServer());
+    second->send(getRequest(bookList));
+    QCOMPARE(second->read().status, 200);
+}
+
+// Hundreds of silent connections from one address hold only that address's share of places:
+// the rest are closed at once, and another client is served meanwhile.
+void TestCatalogLimits::oneAddressCannotTakeEveryPlace()
+{
+    const QHostAddress attacker(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 520; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        QVERIFY(silent.back()->bind(attacker));
+        silent.back()->connectToHost(QHostAddress::LocalHost, m_server.port());
+        QVERIFY(silent.back()->waitForConnected(30000));
+    }
+    // Each client's connection is queued behind all of the silent ones.
+    for (int i = 0; i < 3; ++i) {
+        RawClient client;
+        QVERIFY(client.connectFrom(QHostAddress::LocalHost, m_server.port()));
+        client.send(getRequest(bookList));
+        QCOMPARE(client.read().status, 200);
+    }
+    // The program on main held a descriptor for each of the 512 it took.
+    const int descriptors = m_server.openDescriptors();
+    QVERIFY2(descriptors < 64 + 40, qPrintable(QString::number(descriptors)));
+    RawClient overShare;
+    QVERIFY(!overShare.connectFrom(attacker, m_server.port()));
+}
+
+// Key exchanges the server spends the most on are not offered: a client that offers nothing
+// else is refused.
+void TestCatalogLimits::costlyKeyExchangesAreRefused_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("X25519") << QStringLiteral("X25519") << true;
+    QTest::newRow("P-256") << QStringLiteral("P-256") << true;
+    QTest::newRow("P-384") << QStringLiteral("P-384") << true;
+    QTest::newRow("ffdhe8192") << QStringLiteral("ffdhe8192") << false;
+    QTest::newRow("ffdhe2048") << QStringLiteral("ffdhe2048") << false;
+}
+
+void TestCatalogLimits::costlyKeyExchangesAreRefused()
+{
+    QFETCH(QString, group);
+    QFETCH(bool, accepted);
+    // Qt offers no finite-field groups, so the handshake is OpenSSL's own client's.
+    QProcess client;
+    client.start(QStringLiteral("openssl"), {"s_client", "-connect", QStringLiteral("127.0.0.1:%1").arg(m_server.port()),
+                                              "-tls1_3", "-groups", group, "-brief", "-CAfile", QStringLiteral(TINTARO_TEST_CERT)});
+    QVERIFY(client.waitForStarted());
+    client.closeWriteChannel();
+    QVERIFY(client.waitForFinished(60000));
+    QCOMPARE(client.exitCode() == 0, accepted);
+}
+
+// Out of descriptors, the server waits before accepting again instead of failing as fast as it
+// can, and serves again once connections end.
+void TestCatalogLimits::runningOutOfDescriptorsPausesAccepting()
+{
+    CatalogProcess server;
+    server.limitDescriptors(40);
+    QVERIFY(server.start({"--request-timeout", "120", "--max-connections-per-address", "1000"}));
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 60; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(silent.back()->waitForConnected(30000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(server.log().contains("- - accept failed: Too many open files"), 30000);
+
+    // Retrying at once took 93% of a core; pausing takes next to nothing. A busy machine only
+    // lowers what a spinning server gets, so the bound cannot fail a server that pauses.
+    const qint64 ticksBefore = server.processorTicks();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(2000);
+    const double share = double(server.processorTicks() - ticksBefore) / double(sysconf(_SC_CLK_TCK)) / (double(wall.elapsed()) / 1000.0);
+    QVERIFY2(share < 0.2, qPrintable(QStringLiteral("%1 of a core while out of descriptors").arg(share)));
+    QCOMPARE(server.log().count("- - accept failed"), 1);
+
+    silent.clear();
+    QVERIFY(QTest::qWaitFor([&] {
+        RawClient client;
+        if (!client.connectTo(server.port()))
+            return false;
+        client.send(getRequest(bookList));
+        return client.read().status == 200;
+    }, 60000));
+}
+
+// A client can vary a target without end (unknown paths, query items nothing reads): answers to
+// those are made each time, not kept, so a flood of them leaves the server as it was.
+void TestCatalogLimits::variedTargetsAreNotKept()
+{
+    CatalogProcess server;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer build keeps freed memory aside for a while, which would read as growth here.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=4"));
+    QVERIFY(server.start({}, environment));
+    const QByteArray listPage = "/api/v1/coloring_images?page=1";
+    const auto flood = [&](int first, int count) {
+        RawClient client;
+        if (!client.connectTo(server.port()))
+            return false;
+        // Requests go out together, as long as the client's one write can take them all.
+        constexpr int batch = 200;
+        for (int start = first; start < first + count; start += batch) {
+            QByteArray requests;
+            for (int i = start; i < start + batch; ++i)
+                requests += getRequest(i % 2 ? "/api/v1/nothing/" + QByteArray::number(i) : listPage + "&v=" + QByteArray::number(i));
+            client.send(requests);
+            for (int i = start; i < start + batch; ++i) {
+                if (client.read().status != (i % 2 ? 404 : 200))
+                    return false;
+            }
+            // The program logs a line for each request; a pipe left full would stop it.
+            QCoreApplication::processEvents();
+            server.log();
+        }
+        return true;
+    };
+    QVERIFY(flood(0, 1000));
+    const qint64 before = server.residentKb();
+    QVERIFY(flood(1000, 20000));
+    const qint64 after = server.residentKb();
+    // The program on main kept every one of them, its 64 MiB of answers counted as bodies only.
+    QVERIFY2(after - before < 16 * 1024, qPrintable(QStringLiteral("grew from %1 kB to %2 kB").arg(before).arg(after)));
 }
 
 void TestCatalogLimits::clientsThatDoNotReadCostBoundedMemory()

@@ -16,7 +16,7 @@ const QByteArray pngType = QByteArrayLiteral("image/png");
 
 CatalogReply jsonReply(const QJsonObject &body, int status = 200)
 {
-    return {status, jsonType, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    return {status, jsonType, QJsonDocument(body).toJson(QJsonDocument::Compact), {}};
 }
 
 CatalogReply errorReply(int status, const QString &message)
@@ -27,6 +27,12 @@ CatalogReply errorReply(int status, const QString &message)
 CatalogReply notFound()
 {
     return errorReply(404, QStringLiteral("not found"));
+}
+
+// The query of a list page as the app spells it.
+QByteArray pageQuery(int page)
+{
+    return "?page=" + QByteArray::number(page);
 }
 
 CatalogReply badPage()
@@ -67,11 +73,18 @@ CatalogReply CatalogRouter::route(const CatalogRequest &request) const
         return notFound();
     segments.removeFirst();
 
+    CatalogReply reply = notFound();
     if (!segments.isEmpty() && segments.first() == QLatin1String("static"))
-        return routePicture(segments.mid(1));
-    if (const std::optional<CatalogLanguage> language = apiLanguage(segments))
-        return routeApi(segments, RecordWriter(request.origin, *language), request.query);
-    return notFound();
+        reply = routePicture(segments.mid(1));
+    else if (const std::optional<CatalogLanguage> language = apiLanguage(segments))
+        reply = routeApi(segments, RecordWriter(request.origin, *language), request.query);
+    // Found paths were matched segment by segment against fixed names and canonical ids, so
+    // the path as sent is already the one spelling; the handlers gave the query's.
+    if (reply.status == 200)
+        reply.canonicalTarget.prepend(request.path.toUtf8());
+    else
+        reply.canonicalTarget.clear();
+    return reply;
 }
 
 CatalogReply CatalogRouter::routeApi(const QStringList &segments, const RecordWriter &writer,
@@ -87,7 +100,7 @@ CatalogReply CatalogRouter::routeApi(const QStringList &segments, const RecordWr
             const QString text = QueryValues::text(query, QStringLiteral("q"));
             if (text.size() > QueryValues::maxSearchLength)
                 return errorReply(400, QStringLiteral("search text is too long"));
-            return pictureList(m_catalog.searchPictures(text), writer, query);
+            return pictureList(m_catalog.searchPictures(text), writer, query, text);
         }
     } else if (resource == QLatin1String("coloring_books")) {
         if (segments.size() == 1)
@@ -101,7 +114,7 @@ CatalogReply CatalogRouter::routeApi(const QStringList &segments, const RecordWr
 CatalogReply CatalogRouter::routePicture(const QStringList &segments) const
 {
     if (segments.size() == 1 && segments[0] == PicturePaths::placeholderFile)
-        return {200, pngType, m_pictures.placeholderPng()};
+        return {200, pngType, m_pictures.placeholderPng(), {}};
     if (segments.size() != 3)
         return notFound();
 
@@ -111,28 +124,32 @@ CatalogReply CatalogRouter::routePicture(const QStringList &segments) const
     if (segments[0] == QLatin1String("pictures")) {
         const CatalogPicture *picture = m_catalog.picture(*id);
         if (picture && segments[2] == PicturePaths::previewFile)
-            return {200, pngType, m_pictures.previewPng(*picture)};
+            return {200, pngType, m_pictures.previewPng(*picture), {}};
         if (picture && segments[2] == PicturePaths::lineArtFile)
-            return {200, pngType, m_pictures.lineArtPng(*picture)};
+            return {200, pngType, m_pictures.lineArtPng(*picture), {}};
     } else if (segments[0] == QLatin1String("books") && segments[2] == PicturePaths::coverFile) {
         const CatalogBook *book = m_catalog.book(*id);
         const CatalogPicture *coverPicture = book && book->hasCover ? m_catalog.picture(book->coverPictureId) : nullptr;
         if (coverPicture)
-            return {200, pngType, m_pictures.coverPng(*book, *coverPicture)};
+            return {200, pngType, m_pictures.coverPng(*book, *coverPicture), {}};
     }
     return notFound();
 }
 
 CatalogReply CatalogRouter::pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer,
-                                        const QUrlQuery &query) const
+                                        const QUrlQuery &query, const QString &searchText) const
 {
     const std::optional<int> page = QueryValues::page(query);
     if (!page)
         return badPage();
-    return jsonReply({
+    CatalogReply reply = jsonReply({
         {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, *page))},
         {QStringLiteral("pagination"), Pagination::describe(*page, pictures.size())},
     });
+    reply.canonicalTarget = pageQuery(*page);
+    if (query.hasQueryItem(QStringLiteral("q")))
+        reply.canonicalTarget += "&q=" + QUrl::toPercentEncoding(searchText);
+    return reply;
 }
 
 CatalogReply CatalogRouter::bookEntries(const QString &idSegment, const RecordWriter &writer,
@@ -146,19 +163,23 @@ CatalogReply CatalogRouter::bookEntries(const QString &idSegment, const RecordWr
     if (!page)
         return badPage();
 
+    CatalogReply reply;
     if (!book->subBookIds.isEmpty()) {
         const QList<const CatalogBook *> subBooks = m_catalog.books(book->subBookIds);
-        return jsonReply({
+        reply = jsonReply({
             {QStringLiteral("coloring_books"), writer.books(Pagination::slice(subBooks, *page))},
             {QStringLiteral("pagination"), Pagination::describe(*page, subBooks.size())},
         });
+    } else {
+        const QList<const CatalogPicture *> pictures = m_catalog.pictures(book->pictureIds);
+        reply = jsonReply({
+            {QStringLiteral("coloring_books"), QJsonValue::Null},
+            {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, *page))},
+            {QStringLiteral("pagination"), Pagination::describe(*page, pictures.size())},
+        });
     }
-    const QList<const CatalogPicture *> pictures = m_catalog.pictures(book->pictureIds);
-    return jsonReply({
-        {QStringLiteral("coloring_books"), QJsonValue::Null},
-        {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, *page))},
-        {QStringLiteral("pagination"), Pagination::describe(*page, pictures.size())},
-    });
+    reply.canonicalTarget = pageQuery(*page);
+    return reply;
 }
 
 CatalogReply CatalogRouter::bookList(const RecordWriter &writer) const

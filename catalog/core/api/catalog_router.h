@@ -22,7 +22,7 @@ private:
     CatalogReply routePicture(const QStringList &segments) const;
 
     CatalogReply pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer,
-                             const QUrlQuery &query) const;
+                             const QUrlQuery &query, const QString &searchText = {}) const;
     CatalogReply bookEntries(const QString &idSegment, const RecordWriter &writer, const QUrlQuery &query) const;
     CatalogReply bookList(const RecordWriter &writer) const;
 

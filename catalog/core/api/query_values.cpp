@@ -36,7 +36,9 @@ std::optional<int> page(const QUrlQuery &query)
 
 std::optional<qint64> id(QStringView segment)
 {
-    if (!isDigits(segment, 18))
+    // One spelling per id: "01001" would be a second address for picture 1001, cached and
+    // counted apart.
+    if (!isDigits(segment, 18) || (segment.size() > 1 && segment.front() == QLatin1Char('0')))
         return std::nullopt;
     return segment.toLongLong();
 }

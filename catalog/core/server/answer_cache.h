@@ -18,14 +18,21 @@ struct PreparedAnswer
 
 // Answers by request target. Every answer is a function of the target alone (the catalogue is
 // read-only and the pictures are drawn the same way every time), so they are made once and
-// shared by all threads. Bounded: when the bytes held would pass the limit, it starts over.
+// shared by all threads. Bounded in memory, counting what each entry really holds, and in
+// entries: when either would pass its limit, it starts over.
 class AnswerCache
 {
 public:
-    explicit AnswerCache(qsizetype maxBytes)
+    explicit AnswerCache(qsizetype maxBytes, qsizetype maxEntries = 16384)
         : m_maxBytes(maxBytes)
+        , m_maxEntries(maxEntries)
     {
     }
+
+    // Memory an entry takes: its texts and what holds them.
+    static qsizetype entryBytes(const QByteArray &target, const PreparedAnswer &answer);
+    qsizetype bytes() const;
+    qsizetype size() const;
 
     std::shared_ptr<const PreparedAnswer> find(const QByteArray &target) const;
     void insert(const QByteArray &target, std::shared_ptr<const PreparedAnswer> answer);
@@ -35,4 +42,5 @@ private:
     QHash<QByteArray, std::shared_ptr<const PreparedAnswer>> m_answers;
     qsizetype m_bytes = 0;
     const qsizetype m_maxBytes;
+    const qsizetype m_maxEntries;
 };

@@ -6,6 +6,7 @@
 #include "tls_context.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include <QSslCertificate>
@@ -24,9 +25,9 @@ constexpr qsizetype answerCacheBytes = 64 * 1024 * 1024;
 
 struct CatalogServer::Running
 {
-    explicit Running(std::unique_ptr<net::ssl::context> context)
+    Running(std::unique_ptr<net::ssl::context> context, const ServerLimits &limits)
         : tls(std::move(context))
-        , shared(*tls)
+        , shared(*tls, limits)
     {
     }
 
@@ -35,19 +36,51 @@ struct CatalogServer::Running
         acceptor.async_accept(net::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
             if (error == net::error::operation_aborted)
                 return;
-            if (!error) {
-                // Answers go out as soon as they are written, not after the client's next ACK.
-                boost::system::error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                // Connections over the limit are still answered, once, so the client knows why.
-                const bool refused = ++shared.connections > shared.limits.maxConnections;
-                if (refused)
-                    --shared.connections;
-                serveConnection(std::move(socket), shared, refused);
-            }
+            if (isShortOfResources(error))
+                return pauseAccepting(error);
+            shortOfResources = false;
+            if (!error)
+                admit(std::move(socket));
             accept();
         });
     }
+
+    // Out of descriptors or memory, accepting again at once only fails again, as fast as it
+    // can: the server waits a moment for connections to end instead.
+    static bool isShortOfResources(const boost::system::error_code &error)
+    {
+        return error == net::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system
+            || error == net::error::no_buffer_space || error == net::error::no_memory;
+    }
+
+    void pauseAccepting(const boost::system::error_code &error)
+    {
+        if (!shortOfResources && shared.log)
+            shared.log(QStringLiteral("- - accept failed: %1; accepting again every %2 ms")
+                               .arg(QString::fromStdString(error.message()))
+                               .arg(acceptPause.count()));
+        shortOfResources = true;
+        acceptRetry.expires_after(acceptPause);
+        acceptRetry.async_wait([this](boost::system::error_code waitError) {
+            if (!waitError)
+                accept();
+        });
+    }
+
+    void admit(tcp::socket socket)
+    {
+        boost::system::error_code error;
+        const tcp::endpoint from = socket.remote_endpoint(error);
+        // A connection without a place is closed as it is: a handshake, the costly part, is
+        // spent only on connections that will be served.
+        if (error || !shared.connections.take(from.address()))
+            return;
+        // Answers go out as soon as they are written, not after the client's next ACK.
+        socket.set_option(tcp::no_delay(true), error);
+        serveConnection(std::move(socket), from.address(), shared);
+    }
+
+    static constexpr std::chrono::milliseconds acceptPause{100};
 
     // Destroyed from the bottom up: the threads are joined and the connections dropped with the
     // I/O context before what they use goes away.
@@ -55,6 +88,8 @@ struct CatalogServer::Running
     SessionShared shared;
     net::io_context io;
     tcp::acceptor acceptor{io};
+    net::steady_timer acceptRetry{io};
+    bool shortOfResources = false; // touched by the accepting chain only, one step at a time
     std::vector<std::thread> threads;
 };
 
@@ -80,8 +115,7 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     if (!context)
         return 0;
 
-    auto running = std::make_unique<Running>(std::move(context));
-    running->shared.limits = m_limits;
+    auto running = std::make_unique<Running>(std::move(context), m_limits);
     running->shared.log = [this](const QString &line) { emit requestServed(line); };
 
     boost::system::error_code error;

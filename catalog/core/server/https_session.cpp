@@ -27,22 +27,22 @@ bool isMalformed(const beast::error_code &error)
         && error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
-class Session : public std::enable_shared_from_this<Session>
+class Session : public IdleConnection, public std::enable_shared_from_this<Session>
 {
 public:
-    Session(net::ip::tcp::socket socket, SessionShared &shared, bool refused)
+    Session(net::ip::tcp::socket socket, const net::ip::address &from, SessionShared &shared)
         : m_stream(std::move(socket), shared.tls)
+        , m_from(from)
         , m_shared(shared)
-        , m_refused(refused)
         , m_deadline(Clock::now() + shared.limits.connectionTimeout)
     {
         m_buffer.max_size(shared.limits.headerBytes + 4096);
     }
 
-    ~Session()
+    ~Session() override
     {
-        if (!m_refused)
-            --m_shared.connections;
+        m_shared.connections.busy(*this);
+        m_shared.connections.give(m_from);
     }
 
     void start()
@@ -51,10 +51,16 @@ public:
         m_stream.async_handshake(net::ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
             if (error)
                 return self->ended("handshake", error);
-            if (self->m_refused)
-                self->refuse(http::status::service_unavailable, "the server is busy, try again later");
-            else
-                self->readRequest();
+            self->readRequest();
+        });
+    }
+
+    void closeWhileIdle() override
+    {
+        net::post(m_stream.get_executor(), [self = shared_from_this()] {
+            // A request may have begun since it was chosen to make room; it is answered.
+            if (self->m_waitingForRequest)
+                beast::get_lowest_layer(self->m_stream).close();
         });
     }
 
@@ -72,8 +78,12 @@ private:
         if (m_buffer.size() > 0)
             return readHeader();
         expireIn(m_shared.limits.idleTimeout);
+        m_waitingForRequest = true;
+        m_shared.connections.idle(shared_from_this());
         m_stream.async_read_some(m_buffer.prepare(4096),
                                  [self = shared_from_this()](beast::error_code error, std::size_t read) {
+                                     self->m_waitingForRequest = false;
+                                     self->m_shared.connections.busy(*self);
                                      if (error)
                                          return self->ended("read", error);
                                      self->m_buffer.commit(read);
@@ -156,8 +166,9 @@ private:
     }
 
     beast::ssl_stream<beast::tcp_stream> m_stream;
+    const net::ip::address m_from;
     SessionShared &m_shared;
-    const bool m_refused;
+    bool m_waitingForRequest = false;
     const Clock::time_point m_deadline;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
@@ -166,7 +177,7 @@ private:
 
 } // namespace
 
-void serveConnection(net::ip::tcp::socket socket, SessionShared &shared, bool refused)
+void serveConnection(net::ip::tcp::socket socket, const net::ip::address &from, SessionShared &shared)
 {
-    std::make_shared<Session>(std::move(socket), shared, refused)->start();
+    std::make_shared<Session>(std::move(socket), from, shared)->start();
 }

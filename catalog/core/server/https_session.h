@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection_slots.h"
 #include "request_answer.h"
 #include "server_limits.h"
 
@@ -8,27 +9,28 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 // What every connection of one server shares; it outlives them all.
 struct SessionShared
 {
-    explicit SessionShared(boost::asio::ssl::context &tls)
+    SessionShared(boost::asio::ssl::context &tls, const ServerLimits &limits)
         : tls(tls)
+        , limits(limits)
+        , connections(limits.maxConnections, limits.maxConnectionsPerAddress)
     {
     }
 
     boost::asio::ssl::context &tls;
-    ServerLimits limits;
+    const ServerLimits limits;
+    ConnectionSlots connections;
     // Set before the first connection is served.
     std::unique_ptr<const RequestAnswering> answering;
     std::function<void(const QString &)> log;
-    std::atomic<int> connections{0};
 };
 
-// Serves one accepted connection until it ends or breaks a limit: reads requests, writes what
-// RequestAnswering makes of them, and keeps the time limits. A refused connection gets one 503
-// answer and is closed.
-void serveConnection(boost::asio::ip::tcp::socket socket, SessionShared &shared, bool refused);
+// Serves one accepted connection, which holds a slot taken for its address, until it ends or
+// breaks a limit: reads requests, writes what RequestAnswering makes of them, and keeps the time
+// limits. The slot is given back when the connection is gone.
+void serveConnection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address &from, SessionShared &shared);

@@ -104,7 +104,7 @@ RequestAnswering::RequestAnswering(const CatalogRouter &router, QString origin, 
 
 RequestAnswer RequestAnswering::refusal(http::status status, const char *message, std::time_t now)
 {
-    RequestAnswer made = start(prepare({int(status), QByteArrayLiteral("application/json"), errorBody(message)}), 11, now);
+    RequestAnswer made = start(prepare({int(status), QByteArrayLiteral("application/json"), errorBody(message), {}}), 11, now);
     made.keepAlive = false;
     setBody(made, true);
     made.logLine = QStringLiteral("- - %1 %2").arg(made.response.result_int()).arg(QLatin1String(message));
@@ -154,8 +154,11 @@ std::shared_ptr<const PreparedAnswer> RequestAnswering::prepared(const CatalogHt
             return cached;
     }
     const QByteArray method = get ? QByteArrayLiteral("GET") : bytes(request.method_string());
-    std::shared_ptr<const PreparedAnswer> made = prepare(m_router.route(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin)));
-    if (get)
+    const CatalogReply reply = m_router.route(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin));
+    std::shared_ptr<const PreparedAnswer> made = prepare(reply);
+    // Only found answers asked for by their one spelling are kept: any other target is one a
+    // client can vary without end, and each would take a place of its own.
+    if (get && !reply.canonicalTarget.isEmpty() && reply.canonicalTarget == target)
         m_answers.insert(target, made);
     return made;
 }

@@ -16,6 +16,11 @@ struct ServerLimits
     std::chrono::milliseconds idleTimeout{15'000};
     // The whole life of a connection, however busy.
     std::chrono::milliseconds connectionTimeout{300'000};
-    // Open connections; one more is answered 503 and closed.
+    // Open connections. When all are taken, the one idle the longest is closed to make room;
+    // with none idle, a new connection is closed unanswered, before its handshake.
     int maxConnections = 512;
+    // Open connections from one address, so that no client takes every place; one more is
+    // closed unanswered. Behind a proxy every connection comes from the proxy: raise it to
+    // maxConnections there.
+    int maxConnectionsPerAddress = 64;
 };

@@ -14,6 +14,12 @@ std::unique_ptr<ssl::context> makeServerTlsContext(const QByteArray &certificate
     SSL_CTX_set_options(native, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_COMPRESSION);
     // Idle connections give their TLS buffers back.
     SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);
+    // A client picks the key exchange among the groups offered; finite-field groups cost the
+    // server up to fifty times an X25519 handshake, so only the cheap, strong curves are offered.
+    if (SSL_CTX_set1_groups_list(native, "X25519:P-256:P-384") != 1) {
+        error = QStringLiteral("the TLS library offers none of X25519, P-256 and P-384");
+        return nullptr;
+    }
     if (SSL_CTX_set_cipher_list(native, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1) {
         error = QStringLiteral("the TLS library offers no ECDHE suite with AEAD");
         return nullptr;

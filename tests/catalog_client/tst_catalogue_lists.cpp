@@ -567,11 +567,10 @@ void TestCatalogueLists::searchShowsOnlyTheNewestText()
         QVERIFY(search.isLoading().value());
     }
     QCOMPARE(cleared.count(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 3, networkTimeoutMs);
-    // Each search has its own connection, so the requests may arrive in any order.
-    QStringList asked = server().requests();
-    asked.sort();
-    QCOMPARE(asked, (QStringList{prefix + "c", prefix + "ca", prefix + "cat"}));
+    // One search is under way at a time: the texts typed meanwhile wait for it, and only the
+    // newest of them is asked for, as soon as it ends.
+    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, networkTimeoutMs);
+    QCOMPARE(server().requests(), QStringList{prefix + "c"});
 
     // Every reply of the search client ends on this signal, before the controller reads it.
     QSignalSpy replies(search.client()->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
@@ -582,15 +581,16 @@ void TestCatalogueLists::searchShowsOnlyTheNewestText()
         QCoreApplication::sendPostedEvents();
     };
 
-    // An older text answering first neither fills the list nor ends the newest search's loading.
+    // The older text's answer neither fills the list nor ends the loading; the newest goes out.
     deliver(QStringLiteral("c"));
     QVERIFY(search.items().isEmpty());
     QVERIFY(search.isLoading().value());
+    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 2, networkTimeoutMs);
+    QCOMPARE(server().requests().last(), prefix + "cat");
     deliver(QStringLiteral("cat"));
     QTRY_VERIFY(!search.isLoading().value());
     QCOMPARE(idsOf(search.items()), (QList<qint64>{30, 31}));
-    deliver(QStringLiteral("ca"));
-    QCOMPARE(idsOf(search.items()), (QList<qint64>{30, 31}));
+    QVERIFY(!server().requests().contains(prefix + "ca"));
 
     // Further pages follow the newest text.
     scrollTo(&search, 10);

@@ -10,8 +10,10 @@
 #include "config/app_config.h"
 #include "framework/core/controller_registry.h"
 #include "framework/core/log.h"
+#include "framework/core/network_image_loader.h"
 #include "framework/core/translations.h"
 #include "framework/widgets/app_shell.h"
+#include "framework/widgets/frame.h"
 #include "framework/widgets/navigator.h"
 
 #include <QLabel>
@@ -95,6 +97,7 @@ private slots:
     void emptyListAfterAFailureOffersARetry();
     void logExcerptsEscapeAndCut_data();
     void logExcerptsEscapeAndCut();
+    void aTricklingPictureEndsAtItsDeadline();
 
 private:
     CannedHttpsServer &server() { return m_fixture->server; }
@@ -349,6 +352,23 @@ void TestNetworkFaults::logExcerptsEscapeAndCut()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(Log::excerpt(text), expected);
+}
+
+// A picture whose bytes keep coming, one every 20 ms, never stalls long enough for the transfer
+// timeout: the whole download's deadline ends it, and the connection is closed.
+void TestNetworkFaults::aTricklingPictureEndsAtItsDeadline()
+{
+    server().setAnswerForAll({200, {}, false, CannedAnswer::Delivery::Trickle});
+    QSignalSpy closed(&server(), &CannedHttpsServer::streamClosed);
+    NetworkImageLoader &loader = m_fixture->frame.frame().pictures();
+    loader.setDeadline(deadline);
+    QString failure;
+    QFuture<void> handled = loader.load(QUrl(QStringLiteral("https://%1/static/pictures/7/line-art.png").arg(server().address())))
+                                    .then([](const QImage &) {})
+                                    .onFailed([&failure](const PictureLoadError &error) { failure = error.message(); });
+    QTRY_VERIFY_WITH_TIMEOUT(handled.isFinished(), networkTimeoutMs);
+    QVERIFY2(failure.endsWith(QStringLiteral(": no complete picture within 2000 ms")), qPrintable(failure));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, networkTimeoutMs);
 }
 
 QTEST_MAIN(TestNetworkFaults)

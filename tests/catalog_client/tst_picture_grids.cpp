@@ -82,6 +82,7 @@ private slots:
     void gridsShowMoreColumnsOnWiderWindows();
     void newSearchDropsCellsWhosePreviewsStillLoad();
     void searchSaysWhatToDoUntilItFindsPictures();
+    void theSearchFieldHoldsWhatTheCatalogueSearches();
     void aFailedFurtherPageOffersTryAgainAtTheGridsEnd();
     void aGridThatItsPagesDoNotFillAsksForMore();
     void leavingAPictureReturnsWhereTheListWasLeft_data();
@@ -441,7 +442,9 @@ void TestPictureGrids::searchPage()
     QCOMPARE(m_fixture->frame.controllers().find<SearchController>().searchTextController().value(), QStringLiteral("cat"));
     QVERIFY(view->body()->placeholder()->isVisible());
     QCOMPARE(view->body()->placeholder()->columns(), columns);
-    QTRY_COMPARE_WITH_TIMEOUT(server().requests().size(), 3, networkTimeoutMs);
+    // The first letter's search, then, once it has answered, the whole text's; "ca" was
+    // replaced before it could be asked for.
+    QTRY_COMPARE_WITH_TIMEOUT(server().requests(), (QStringList{prefix + "c", prefix + "cat"}), networkTimeoutMs);
     QVERIFY(server().release(prefix + "cat"));
 
     LazyGrid *grid = view->body()->grid();
@@ -578,6 +581,40 @@ void TestPictureGrids::searchSaysWhatToDoUntilItFindsPictures()
     QTRY_VERIFY_WITH_TIMEOUT(view->body()->grid()->isVisible(), networkTimeoutMs);
     QCOMPARE(view->body()->grid()->count(), 1);
     QVERIFY(!hint->isVisible());
+}
+
+// The catalogue refuses searches over 200 characters; the field takes no more and says so, and
+// what it holds is searched for.
+void TestPictureGrids::theSearchFieldHoldsWhatTheCatalogueSearches()
+{
+    server().setAnswerForAll({200, CatalogueJson::page(1, {7}, QStringLiteral("coloring_images"), origin())});
+    m_fixture->frame.navigator().toNamed(QStringLiteral("/search"));
+    QVERIFY(m_fixture->frame.waitForRoute(QStringLiteral("/search")));
+    auto *view = qobject_cast<SearchView *>(m_fixture->frame.navigator().currentPage());
+    QVERIFY(view);
+    auto *note = view->findChild<QLabel *>(QStringLiteral("searchTextLimit"));
+    QVERIFY(note);
+    QVERIFY(!note->isVisible());
+
+    QTest::keyClicks(view->field(), QString(199, u'o'));
+    QVERIFY(!note->isVisible());
+    QTest::keyClicks(view->field(), QStringLiteral("wlet"));
+    QCOMPARE(view->field()->text(), QString(199, u'o') + u'w');
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("A search holds at most 200 characters."));
+    m_fixture->frame.translations().updateLocale({QStringLiteral("vi"), {}, QStringLiteral("VN")});
+    QCOMPARE(note->text(), QStringLiteral("Nội dung tìm kiếm dài tối đa 200 ký tự."));
+    m_fixture->frame.translations().updateLocale({QStringLiteral("en"), {}, QStringLiteral("US")});
+
+    auto &search = m_fixture->frame.controllers().find<SearchController>();
+    QTRY_VERIFY_WITH_TIMEOUT(!search.isLoading().value() && view->body()->grid()->count() == 1, networkTimeoutMs);
+    // Typed before any answer came: the first letter's search, then the whole text's.
+    const QString prefix = QStringLiteral("/api/v1/coloring_images/search?page=1&q=");
+    const QStringList searches = server().requests().filter(QStringLiteral("/search?"));
+    QCOMPARE(searches, (QStringList{prefix + u'o', prefix + QString(199, u'o') + u'w'}));
+
+    view->field()->backspace();
+    QVERIFY(!note->isVisible());
 }
 
 void TestPictureGrids::aFailedFurtherPageOffersTryAgainAtTheGridsEnd()

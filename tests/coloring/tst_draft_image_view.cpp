@@ -220,14 +220,25 @@ void TestDraftImageView::aDraftThatIsNotAPictureShowsABrokenCard()
 {
     QVERIFY(finished(DraftImageProvider::instance().insertOrUpdate(DraftImage{5, QStringLiteral("{not an array"), {}, {}})));
     QVERIFY(store(6, pngOf(Qt::red)));
+    // A picture Qt reads, in a format drafts are never saved in: not read either.
+    QImage xpm(8, 8, QImage::Format_RGB32);
+    xpm.fill(Qt::blue);
+    QByteArray xpmBytes;
+    QBuffer buffer(&xpmBytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(xpm.save(&buffer, "XPM"));
+    QVERIFY(store(7, xpmBytes));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
         "^Error: DraftThumbnailProvider Instance of 'DraftThumbnailProvider' thumbnail of draft 5 - error: A draft picture text is not JSON: .+")));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+        "^Error: DraftThumbnailProvider Instance of 'DraftThumbnailProvider' thumbnail of draft 7 - error: The draft's bytes are not a picture")));
     DraftImageView *view = openDrafts();
     QVERIFY(view);
-    QCOMPARE(view->grid()->cards().size(), 2);
+    QCOMPARE(view->grid()->cards().size(), 3);
     QTRY_VERIFY(thumbnailsShown(view->grid()));
     QCOMPARE(cardOf(view->grid(), 5)->picture()->state(), PictureView::State::Failed);
     QCOMPARE(cardOf(view->grid(), 6)->picture()->state(), PictureView::State::Ready);
+    QCOMPARE(cardOf(view->grid(), 7)->picture()->state(), PictureView::State::Failed);
 }
 
 void TestDraftImageView::tapReopensTheDraftAndSavingKeepsOneDraft()

@@ -132,6 +132,8 @@ void TestRenderImageDialog::captureWithoutPictureShowsNotFound_data()
     QTest::newRow("nothing") << QtFuture::makeReadyFuture(QByteArray());
     QTest::newRow("failed") << failedCapture();
     QTest::newRow("not a picture") << QtFuture::makeReadyFuture(QByteArray("not a png"));
+    // Qt reads it, but captures are never made in it.
+    QTest::newRow("a picture in another format") << QtFuture::makeReadyFuture(QByteArray("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n"));
 }
 
 void TestRenderImageDialog::captureWithoutPictureShowsNotFound()

@@ -19,7 +19,10 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <sys/stat.h>
 
 namespace {
 QByteArray pngOf(const QSize &size, const QColor &colour)
@@ -191,6 +194,31 @@ private slots:
         QTRY_VERIFY(handled.isFinished());
         const QString expected = name.isEmpty() ? QStringLiteral("no picture address") : QRegularExpression::escape(url.toString() + ": ") + failure;
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(message).hasMatch(), qPrintable(message));
+    }
+
+    // Picture addresses come from the catalogue's answers; only https ones with a host are
+    // fetched. A named pipe behind a file address once froze the user-interface thread.
+    void onlyHttpsAddressesAreFetched()
+    {
+        PictureServer server;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QUrl served = server.url(QStringLiteral("red.png"));
+        QUrl plain = served;
+        plain.setScheme(QStringLiteral("http"));
+        const QList<QUrl> addresses = {plain, QUrl::fromLocalFile(pipe), QUrl(QStringLiteral("https:///red.png")),
+                                       QUrl(QStringLiteral("ftp://127.0.0.1/red.png")), QUrl(QStringLiteral("data:image/png;base64,AAAA"))};
+        for (const QUrl &address : addresses) {
+            QString message;
+            QFuture<void> handled = loader().load(address).then([](const QImage &) {}).onFailed([&message](const PictureLoadError &error) {
+                message = error.message();
+            });
+            QTRY_VERIFY(handled.isFinished());
+            QCOMPARE(message, address.toString() + QStringLiteral(": only https addresses with a host are fetched"));
+        }
+        QCOMPARE(server.requests, 0);
     }
 
     void picturesWithinTheBoundsLoad()

@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(keys.keys().size(), 2);
         const TranslationTable english = keys.value(QStringLiteral("en_US"));
         const TranslationTable vietnamese = keys.value(QStringLiteral("vi_VN"));
-        QCOMPARE(english.size(), 115);
+        QCOMPARE(english.size(), 116);
         QCOMPARE(QSet<QString>(english.keyBegin(), english.keyEnd()), QSet<QString>(vietnamese.keyBegin(), vietnamese.keyEnd()));
         for (const TranslationTable &table : {english, vietnamese}) {
             for (auto it = table.begin(); it != table.end(); ++it)

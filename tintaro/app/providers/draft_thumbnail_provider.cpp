@@ -6,6 +6,7 @@
 #include "framework/core/background_work.h"
 #include "framework/core/future_failure.h"
 #include "framework/core/log.h"
+#include "framework/core/picture_decoder.h"
 #include "framework/core/when_finished.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -22,7 +23,7 @@ QImage decoded(const QString &text)
 {
     if (text.isEmpty())
         throw ImageBinaryError("The draft holds no picture");
-    const QImage image = QImage::fromData(DraftPictureText::decode(text));
+    const QImage image = PictureDecoder::decode(DraftPictureText::decode(text)).image;
     if (image.isNull())
         throw ImageBinaryError("The draft's bytes are not a picture");
     return image;

@@ -117,6 +117,7 @@ TranslationTable english()
         {"noDrafts", "No drafts yet. Save a picture while you color it (Ctrl+S), and it waits here for you."},
         {"searchPrompt", "Type what you would like to color, for example “cat”."},
         {"searchNoResults", "No pictures match “%1”. Try a shorter or another word."},
+        {"searchTextLimit", "A search holds at most %1 characters."},
         {"morePagesFailed", "More pictures could not be loaded."},
         {"savedAs", "Saved as %1"},
     };
@@ -238,6 +239,7 @@ TranslationTable vietnamese()
         {"noDrafts", "Chưa có bản nháp nào. Hãy lưu tranh khi đang tô (Ctrl+S), tranh sẽ chờ bạn ở đây."},
         {"searchPrompt", "Gõ điều bạn muốn tô, ví dụ “mèo”."},
         {"searchNoResults", "Không có tranh nào khớp với “%1”. Hãy thử một từ ngắn hơn hoặc từ khác."},
+        {"searchTextLimit", "Nội dung tìm kiếm dài tối đa %1 ký tự."},
         {"morePagesFailed", "Không tải được thêm tranh."},
         {"savedAs", "Đã lưu thành %1"},
     };

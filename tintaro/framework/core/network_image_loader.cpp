@@ -11,6 +11,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPromise>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
@@ -58,6 +59,10 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
 {
     if (url.isEmpty() || !url.isValid())
         return failed(QStringLiteral("no picture address"));
+    // Addresses come from the catalogue's answers: anything but a server over TLS would read
+    // pictures in the clear, or local files and devices.
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return failed(QStringLiteral("%1: only https addresses with a host are fetched").arg(url.toString()));
     if (const QImage *image = m_decoded.object(url))
         return QtFuture::makeReadyFuture(*image);
 
@@ -79,6 +84,13 @@ QFuture<QImage> NetworkImageLoader::load(const QUrl &url)
             reply->abort();
         }
     });
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, refusal, ms = m_deadline.count()] {
+        *refusal = QStringLiteral("no complete picture within %1 ms").arg(ms);
+        reply->abort();
+    });
+    deadline->start(m_deadline);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, promise, refusal] {
         reply->deleteLater();
         if (!refusal->isEmpty() || reply->error() != QNetworkReply::NoError) {

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 
 class PictureLoadError : public QException
@@ -32,9 +34,10 @@ class NetworkImageLoader : public QObject
 public:
     NetworkImageLoader();
 
-    // Completes with the decoded picture, or fails with PictureLoadError (no address, a transfer
-    // that failed or stalled, more bytes than the cap, bytes that are not a picture, more pixels
-    // than PictureDecoder::maxPixels).
+    // Completes with the decoded picture, or fails with PictureLoadError (no address, an address
+    // that is not https with a host, a transfer that failed, stalled or ran past the deadline,
+    // more bytes than the cap, bytes that are not a picture, more pixels than
+    // PictureDecoder::maxPixels).
     QFuture<QImage> load(const QUrl &url);
     // A picture already in memory, or a null image.
     QImage cached(const QUrl &url) const;
@@ -48,10 +51,14 @@ public:
     qint64 maxBytes() const { return m_maxBytes; }
     static constexpr qint64 defaultMaxBytes = 16 * 1024 * 1024;
 
+    // A whole download, however steadily its bytes trickle in, ends by then.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+
 private:
     QNetworkAccessManager &network();
 
     QNetworkAccessManager *m_network = nullptr;
     QCache<QUrl, QImage> m_decoded;
     qint64 m_maxBytes = defaultMaxBytes;
+    std::chrono::milliseconds m_deadline = std::chrono::seconds(60);
 };

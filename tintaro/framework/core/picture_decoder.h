@@ -16,9 +16,10 @@ inline constexpr qint64 maxPixels = 40'000'000;
 // with room to spare, for formats that only tell their size while decoding.
 inline constexpr int allocationLimitMb = 256;
 
-// The raster formats pictures come in from the network. Whatever other readers the machine has
-// installed (vector drawings, icons, bitmaps of other systems) never see bytes from the network:
-// each is one more parser for hostile input, and the SVG reader's fails under the fuzzer.
+// The raster formats pictures come in from the network, and stored drafts with them. Whatever
+// other readers the machine has installed (vector drawings, icons, bitmaps of other systems)
+// never see those bytes: each is one more parser for hostile input, and the SVG reader's fails
+// under the fuzzer.
 const QList<QByteArray> &networkFormats();
 
 // A decoded picture, or why there is none.

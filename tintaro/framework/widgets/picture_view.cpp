@@ -3,6 +3,7 @@
 #include "framework/core/future_failure.h"
 #include "framework/core/icons.h"
 #include "framework/core/network_image_loader.h"
+#include "framework/core/picture_decoder.h"
 #include "framework/core/when_finished.h"
 #include "framework/widgets/spinner.h"
 
@@ -56,7 +57,7 @@ void PictureView::retry()
 
 PictureView *PictureView::fromBytes(const QByteArray &bytes, QWidget *parent)
 {
-    return fromImage(QImage::fromData(bytes), parent);
+    return fromImage(PictureDecoder::decode(bytes).image, parent);
 }
 
 PictureView *PictureView::fromImage(const QImage &image, QWidget *parent)

@@ -8,6 +8,7 @@
 #include "framework/core/future_failure.h"
 #include "framework/core/icons.h"
 #include "framework/core/log.h"
+#include "framework/core/picture_decoder.h"
 #include "framework/core/translations.h"
 #include "framework/core/when_finished.h"
 #include "framework/widgets/frame.h"
@@ -48,7 +49,7 @@ RenderImageDialog::RenderImageDialog(QFuture<QByteArray> pendingImage, QWidget *
     showWaiting();
     whenFinished(this, pendingImage, [this](QFuture<QByteArray> captured) {
         const QByteArray png = futureFailure(captured).isEmpty() ? captured.result() : QByteArray();
-        const QImage picture = QImage::fromData(png);
+        const QImage picture = PictureDecoder::decode(png).image;
         if (picture.isNull())
             showNotFound();
         else

@@ -10,6 +10,7 @@
 #include "framework/core/background_work.h"
 #include "framework/core/future_failure.h"
 #include "framework/core/log.h"
+#include "framework/core/picture_decoder.h"
 #include "framework/core/translations.h"
 #include "framework/core/when_finished.h"
 #include "framework/widgets/frame.h"
@@ -52,7 +53,7 @@ Prepared prepareDraft(const DraftOpening &draft, qint64 imageId, const QString &
             prepared.opening.painting = scribbo::PaintingDocument::decode(draft.document);
             prepared.opening.document = draft.document;
             prepared.opening.origin = PaintOpening::Origin::draft;
-            prepared.lineArt = QImage::fromData(draft.lineArt);
+            prepared.lineArt = PictureDecoder::decode(draft.lineArt).image;
             if (prepared.opening.lineArtUrl.isEmpty())
                 prepared.opening.lineArtUrl = draft.lineArtUrl;
             return prepared;
@@ -64,7 +65,7 @@ Prepared prepareDraft(const DraftOpening &draft, qint64 imageId, const QString &
     }
     if (draft.staleDocument)
         prepared.warnings.append(QStringLiteral("the draft was saved since its painting document; the draft opens as its picture"));
-    const QImage picture = QImage::fromData(DraftPictureText::decode(draft.image.value_or(QString())));
+    const QImage picture = PictureDecoder::decode(DraftPictureText::decode(draft.image.value_or(QString()))).image;
     if (picture.isNull())
         throw UnreadableDraft("its picture cannot be read");
     prepared.opening.origin = PaintOpening::Origin::flattenedDraft;
@@ -89,7 +90,7 @@ Prepared prepareRecovered(const PaintingJournalStore::Recovered &recovered)
             throw UnreadableDraft(std::string("its base cannot be read: ") + error.what());
         }
     }
-    prepared.lineArt = QImage::fromData(recovered.sitting.lineArt);
+    prepared.lineArt = PictureDecoder::decode(recovered.sitting.lineArt).image;
     return prepared;
 }
 

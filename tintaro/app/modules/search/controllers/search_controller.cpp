@@ -14,7 +14,7 @@ void SearchController::onInit()
 {
     listenToScrolling();
     // Opened again where the user left it: the text searches again.
-    const QString text = frame().navigator().arguments().value(searchTextArgument).toString();
+    const QString text = frame().navigator().arguments().value(searchTextArgument).toString().left(maxTextLength);
     if (!text.isEmpty())
         m_searchText.set(text);
 }
@@ -33,5 +33,19 @@ QUrl SearchController::pageUrl(qint64 page) const
 void SearchController::searchTextChanged()
 {
     restart();
-    getSearchImages();
+    if (m_searching)
+        m_textChangedWhileSearching = true;
+    else
+        searchNow();
+}
+
+void SearchController::searchNow()
+{
+    m_searching = true;
+    m_textChangedWhileSearching = false;
+    loadFirstPage([this] {
+        m_searching = false;
+        if (m_textChangedWhileSearching)
+            searchNow();
+    });
 }

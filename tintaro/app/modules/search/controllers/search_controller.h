@@ -2,13 +2,18 @@
 
 #include "app/common/controllers/paged_list_controller.h"
 
-// Pictures found for the text of the search field. Every change of the text starts a new search
-// at once; answers to earlier texts never reach the list.
+// Pictures found for the text of the search field. Every change of the text clears the list at
+// once and searches for the new text: at once when no search is under way, else as soon as the
+// one under way ends, since its answer, for an older text, never reaches the list. Fast typing
+// thus sends one search per answer, not one per key, without waiting when typing is slow.
 class SearchController : public PagedListController
 {
     Q_OBJECT
 public:
     SearchController();
+
+    // The longest text the catalogue searches for; the server refuses longer ones.
+    static constexpr int maxTextLength = 200;
 
     // The search field's text; empty at start.
     Rx<QString> &searchTextController() { return m_searchText; }
@@ -25,8 +30,12 @@ protected:
     QUrl pageUrl(qint64 page) const override;
 
 private:
-    // Clears the list, resets paging and starts a search for the new text.
+    // Clears the list, resets paging and searches for the new text.
     void searchTextChanged();
+    // A search for the current text; when it ends, one for a text changed meanwhile.
+    void searchNow();
 
     Rx<QString> m_searchText;
+    bool m_searching = false;
+    bool m_textChangedWhileSearching = false;
 };

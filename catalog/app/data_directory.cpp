@@ -7,24 +7,42 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString prepareDataDirectory(const QString &path)
+namespace {
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+} // namespace
+
+DataDirectory DataDirectory::prepare(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent))
-        return QStringLiteral("cannot create %1").arg(parent);
+        return {-1, QStringLiteral("cannot create %1").arg(parent)};
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-        return QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return {-1, QStringLiteral("cannot create %1: %2").arg(path, systemError())};
 
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOTDIR || errno == ELOOP)
+            return {-1, QStringLiteral("%1 is not a directory (a symbolic link is not taken)").arg(path)};
+        return {-1, QStringLiteral("cannot open %1: %2").arg(path, systemError())};
+    }
+    const auto refuse = [descriptor](const QString &why) {
+        ::close(descriptor);
+        return DataDirectory{-1, why};
+    };
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return QStringLiteral("%1 is not a directory").arg(path);
+    if (::fstat(descriptor, &status) != 0)
+        return refuse(QStringLiteral("cannot read %1: %2").arg(path, systemError()));
     if (status.st_uid != ::geteuid())
-        return QStringLiteral("%1 belongs to another user").arg(path);
+        return refuse(QStringLiteral("%1 belongs to another user").arg(path));
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return QStringLiteral("%1 may be written by other users; make it private (chmod 700)").arg(path);
-    return {};
+        return refuse(QStringLiteral("%1 may be written by other users; make it private (chmod 700)").arg(path));
+    return {descriptor, {}};
 }

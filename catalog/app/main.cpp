@@ -80,14 +80,14 @@ int main(int argc, char *argv[])
         temporaryData.emplace();
         dataDirectory = temporaryData->path();
     }
-    const QString unusable = dataDirectory.isEmpty() ? QStringLiteral("no temporary directory")
-                                                     : prepareDataDirectory(dataDirectory);
-    if (!unusable.isEmpty()) {
-        err << "tintaro-catalog: cannot use the data directory: " << unusable << Qt::endl;
+    const DataDirectory data = dataDirectory.isEmpty() ? DataDirectory{-1, QStringLiteral("no temporary directory")}
+                                                       : DataDirectory::prepare(dataDirectory);
+    if (!data.error.isEmpty()) {
+        err << "tintaro-catalog: cannot use the data directory: " << data.error << Qt::endl;
         return 1;
     }
     const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
-    PictureStore pictures(dataDirectory);
+    PictureStore pictures(data.descriptor);
     const CatalogRouter router(catalog, pictures);
     CatalogServer server(router, tls.configuration);
     server.setLimits(options.limits);

@@ -1,9 +1,12 @@
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The tintaro-catalog program as scripts use it: options in, one address line out.
@@ -23,6 +26,9 @@ private:
         return {QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT), QStringLiteral("--key"),
                 QStringLiteral(TINTARO_TEST_KEY)};
     }
+
+    // Holds a private directory and a symbolic link to it.
+    QTemporaryDir m_folders;
 };
 
 void TestCatalogProgram::servesAtTheAddressItPrints()
@@ -75,6 +81,13 @@ void TestCatalogProgram::refusesBadOptions_data()
         << "/nonexistent/key.pem";
     QTest::newRow("data directory that is a file")
         << (QStringList{QStringLiteral("--data"), QStringLiteral(TINTARO_TEST_CERT)} + tls) << "data directory";
+    // Whoever could change the link would choose the folder the server writes to.
+    const QString privateFolder = m_folders.filePath(QStringLiteral("private"));
+    const QString link = m_folders.filePath(QStringLiteral("link"));
+    QVERIFY(QDir().mkdir(privateFolder) && QFile::setPermissions(privateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::link(privateFolder, link));
+    QTest::newRow("data directory through a symbolic link")
+        << (QStringList{QStringLiteral("--data"), link} + tls) << "a symbolic link is not taken";
     QTest::newRow("certificate given as key")
         << QStringList{QStringLiteral("--cert"), QStringLiteral(TINTARO_TEST_CERT), QStringLiteral("--key"),
                        QStringLiteral(TINTARO_TEST_CERT)}

@@ -5,10 +5,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <atomic>
+#include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,31 +32,77 @@ QByteArray encodePng(const QImage &image)
     return bytes;
 }
 
-// The revision's directory inside the cache directory, created private. Neither may be a
-// symbolic link once inside the cache directory.
-int openRevisionDirectory(const QString &cacheDirectory)
+// The revision's directory inside the cache directory, created private and taken only as a
+// directory, not through a symbolic link. Closes the cache directory.
+int openRevisionDirectory(int cacheDirectory)
 {
-    QDir().mkpath(cacheDirectory);
-    const int parent = ::open(QFile::encodeName(cacheDirectory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0)
+    if (cacheDirectory < 0)
         return -1;
-    ::mkdirat(parent, drawingRevision.constData(), 0700);
-    const int revision = ::openat(parent, drawingRevision.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(parent);
+    ::mkdirat(cacheDirectory, drawingRevision.constData(), 0700);
+    const int revision = ::openat(cacheDirectory, drawingRevision.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(cacheDirectory);
     return revision;
+}
+
+int openCacheDirectory(const QString &path)
+{
+    QDir().mkpath(path);
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// What the partial files' names hold: "<final name>.part-<process id>-<serial>".
+const QByteArray partMark = QByteArrayLiteral(".part-");
+
+bool processRuns(pid_t process)
+{
+    return process > 0 && (::kill(process, 0) == 0 || errno == EPERM);
 }
 
 } // namespace
 
 PictureStore::PictureStore(const QString &cacheDirectory)
+    : PictureStore(openCacheDirectory(cacheDirectory))
+{
+}
+
+PictureStore::PictureStore(int cacheDirectory)
     : m_directory(openRevisionDirectory(cacheDirectory))
 {
+    removeUnfinishedFiles();
 }
 
 PictureStore::~PictureStore()
 {
     if (m_directory >= 0)
         ::close(m_directory);
+}
+
+// Another server may share the directory and be writing its own at this moment: only the files
+// of processes that no longer run are removed.
+void PictureStore::removeUnfinishedFiles() const
+{
+    if (m_directory < 0)
+        return;
+    const int listing = ::dup(m_directory);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    ::rewinddir(entries);
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        const qsizetype mark = name.indexOf(partMark);
+        if (mark < 0)
+            continue;
+        const QList<QByteArray> writer = name.mid(mark + partMark.size()).split('-');
+        bool isNumber = false;
+        const pid_t process = pid_t(writer.value(0).toInt(&isNumber));
+        if (!isNumber || !processRuns(process))
+            ::unlinkat(m_directory, name.constData(), 0);
+    }
+    ::closedir(entries);
 }
 
 QByteArray PictureStore::previewPng(const CatalogPicture &picture)
@@ -125,6 +175,10 @@ QByteArray PictureStore::readStored(const QByteArray &fileName) const
             bytes.clear();
     }
     ::close(file);
+    // Served as never changing, so it must be the whole picture: a file cut short or overwritten
+    // is drawn again instead.
+    if (!bytes.isEmpty() && QImage::fromData(bytes, "PNG").isNull())
+        bytes.clear();
     return bytes;
 }
 
@@ -134,7 +188,7 @@ void PictureStore::store(const QByteArray &fileName, const QByteArray &png) cons
     if (m_directory < 0)
         return;
     static std::atomic<unsigned> serial{0};
-    const QByteArray partial = fileName + ".part-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++serial);
+    const QByteArray partial = fileName + partMark + QByteArray::number(::getpid()) + '-' + QByteArray::number(++serial);
     const int file = ::openat(m_directory, partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0)
         return;
@@ -145,7 +199,9 @@ void PictureStore::store(const QByteArray &fileName, const QByteArray &png) cons
             break;
         done += written;
     }
-    const bool complete = ::close(file) == 0 && done == png.size();
+    // On the disk before it has its name: after a crash the name holds the whole picture or nothing.
+    const bool flushed = done == png.size() && ::fsync(file) == 0;
+    const bool complete = ::close(file) == 0 && flushed;
     // A rename replaces whatever has the final name, a symbolic link included, and never writes through it.
     if (!complete || ::renameat(m_directory, partial.constData(), m_directory, fileName.constData()) != 0)
         ::unlinkat(m_directory, partial.constData(), 0);

@@ -14,8 +14,10 @@
 // Hands out the server's pictures as PNG bytes. Each picture is drawn once, on first request,
 // then kept in memory and in the cache directory, whose files are named only from numeric ids.
 // Safe to call from several threads at once. The cache directory is trusted only as far as
-// checked: files are opened without following symbolic links and must be regular files, and new
-// ones are written beside their final name and renamed into place.
+// checked: files are opened without following symbolic links, must be regular files and whole
+// PNG pictures (anything else is drawn again), and new ones are written beside their final name,
+// flushed to the disk and renamed into place. Files left half-written by a program that ended
+// are removed at start.
 class PictureStore
 {
 public:
@@ -24,7 +26,10 @@ public:
     static constexpr QSize coverSize{400, 500};
     static constexpr QSize placeholderSize{1080, 1350};
 
+    // The cache directory by path, created when missing.
     explicit PictureStore(const QString &cacheDirectory);
+    // The cache directory as an open descriptor, which the store takes and closes; -1: no cache.
+    explicit PictureStore(int cacheDirectory);
     ~PictureStore();
     Q_DISABLE_COPY_MOVE(PictureStore)
 
@@ -42,6 +47,7 @@ private:
 
     QByteArray cached(const QString &fileName, const std::function<QImage()> &render);
     QByteArray readStored(const QByteArray &fileName) const;
+    void removeUnfinishedFiles() const;
     void store(const QByteArray &fileName, const QByteArray &png) const;
 
     int m_directory = -1; // descriptor of the revision's directory, or -1 when it cannot be used

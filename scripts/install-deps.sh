@@ -23,6 +23,8 @@ packages=(
   xvfb xdotool imagemagick
   # the installed tree and the Debian packages: icon sizes, validators, manual page, shlibdeps
   librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
+  # the server's unit: systemd-analyze reads its sandbox offline (nothing is started)
+  systemd
   # printing tests: rasterising the PDF a print wrote
   poppler-utils
 )

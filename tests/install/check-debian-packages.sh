@@ -43,4 +43,14 @@ version=$(LD_LIBRARY_PATH= QT_QPA_PLATFORM=offscreen "$root/usr/bin/dabwell" --v
 test "$version" = "dabwell $(dpkg-deb -f "$app" Version)" || fail "dabwell --version says \"$version\", the package $(dpkg-deb -f "$app" Version)"
 LD_LIBRARY_PATH= "$root/usr/bin/tintaro-catalog" --help >"$work/help.txt" || fail "the unpacked tintaro-catalog --help fails"
 grep -q -- '--help' "$work/help.txt" || fail "tintaro-catalog --help printed no help"
+# The service's sandbox, as systemd rates it without starting anything: exposure 1.1 of 10
+# ("OK") when written; 1.5 is the most it may reach.
+unit=$root/usr/lib/systemd/system/tintaro-catalog.service
+test -f "$unit" || fail "tintaro-catalog lacks its systemd unit"
+systemd-analyze security --offline=true --threshold=15 "$unit" >"$work/security.txt" 2>&1 \
+    || { cat "$work/security.txt" >&2; fail "the unit's exposure is over 1.5"; }
+for setting in 'MemoryDenyWriteExecute=' 'SystemCallFilter=~@resources' 'SystemCallFilter=~@privileged' 'PrivateMounts='; do
+    grep -F "$setting" "$work/security.txt" | grep -q '✓' || fail "the unit does not hold $setting"
+done
+grep -q '^LimitNOFILE=' "$unit" && grep -q '^MemoryMax=' "$unit" || fail "the unit bounds neither descriptors nor memory"
 echo "packages checked: $(basename "$app") $(basename "$server")"

@@ -85,3 +85,19 @@ until import -window "$window" "$shot" 2>/dev/null && "$checker" "$shot" > "$wor
   sleep 1
 done
 cat "$work/check.log"
+
+# Closing the window while the catalogue's connections are still open ends the program cleanly:
+# the network side closes in order, with nothing said on the way out.
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+deadline=$((SECONDS + 60))
+while kill -0 "$app_pid" 2>/dev/null; do
+  (( SECONDS < deadline )) || { echo "The program did not end within 60s of Ctrl+Q." >&2; exit 1; }
+  sleep 0.2
+done
+wait "$app_pid" || { echo "The program ended with status $? after Ctrl+Q." >&2; exit 1; }
+app_pid=""
+if grep -E 'QObject::|QSslSocket|QThread: Destroyed' "$work/run-app.log" >&2; then
+  echo "The program complained while it ended (above)." >&2
+  exit 1
+fi
+echo "Ended cleanly on Ctrl+Q"

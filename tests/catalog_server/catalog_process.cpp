@@ -7,8 +7,6 @@
 #include <QSslConfiguration>
 #include <QTest>
 
-#include <sys/resource.h>
-
 CatalogProcess::~CatalogProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -30,13 +28,6 @@ QString CatalogProcess::program()
 bool CatalogProcess::start(const QStringList &extraArguments, const QProcessEnvironment &environment)
 {
     m_process.setProcessEnvironment(environment);
-    if (m_descriptorLimit > 0) {
-        const rlim_t limit = rlim_t(m_descriptorLimit);
-        m_process.setChildProcessModifier([limit] {
-            const rlimit files{limit, limit};
-            setrlimit(RLIMIT_NOFILE, &files);
-        });
-    }
     QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0")};
     if (!extraArguments.contains(QStringLiteral("--cert")))
         arguments += tlsArguments();

@@ -27,8 +27,6 @@ public:
     qint64 processorTicks() const;
     // Open file descriptors of the program, from /proc.
     int openDescriptors() const;
-    // The program's limit of open files, applied at the next start.
-    void limitDescriptors(int count) { m_descriptorLimit = count; }
     // Everything the program wrote to standard error so far.
     QByteArray log();
     QProcess &process() { return m_process; }
@@ -40,7 +38,6 @@ private:
     QProcess m_process;
     QByteArray m_log;
     quint16 m_port = 0;
-    int m_descriptorLimit = 0;
 };
 
 // One answer read off a raw connection.

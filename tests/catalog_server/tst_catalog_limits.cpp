@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -261,9 +262,19 @@ void TestCatalogLimits::costlyKeyExchangesAreRefused()
 // can, and serves again once connections end.
 void TestCatalogLimits::runningOutOfDescriptorsPausesAccepting()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The undefined-behaviour sanitizer checks an object's type by reading it through a pipe it
+    // opens; in a program left without descriptors it reports every such object as broken and
+    // stops it. The optimised build runs this test.
+    QSKIP("the sanitizers need descriptors of their own");
+#endif
     CatalogProcess server;
-    server.limitDescriptors(40);
     QVERIFY(server.start({"--request-timeout", "120", "--max-connections-per-address", "1000"}));
+    // Room for ten connections beyond what the program holds at rest.
+    const int atRest = server.openDescriptors();
+    QVERIFY(atRest > 0);
+    const rlimit files{rlim_t(atRest + 10), rlim_t(atRest + 10)};
+    QCOMPARE(::prlimit(pid_t(server.pid()), RLIMIT_NOFILE, &files, nullptr), 0);
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < 60; ++i) {
         silent.push_back(std::make_unique<QTcpSocket>());
@@ -283,13 +294,14 @@ void TestCatalogLimits::runningOutOfDescriptorsPausesAccepting()
     QCOMPARE(server.log().count("- - accept failed"), 1);
 
     silent.clear();
-    QVERIFY(QTest::qWaitFor([&] {
+    const bool served = QTest::qWaitFor([&] {
         RawClient client;
         if (!client.connectTo(server.port()))
             return false;
         client.send(getRequest(bookList));
         return client.read().status == 200;
-    }, 60000));
+    }, 60000);
+    QVERIFY2(served, server.log().right(1500).constData());
 }
 
 // A client can vary a target without end (unknown paths, query items nothing reads): answers to

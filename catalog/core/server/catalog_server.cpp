@@ -13,6 +13,7 @@
 #include <QSslKey>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -49,8 +50,17 @@ struct CatalogServer::Running
     // can: the server waits a moment for connections to end instead.
     static bool isShortOfResources(const boost::system::error_code &error)
     {
-        return error == net::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system
-            || error == net::error::no_buffer_space || error == net::error::no_memory;
+        if (error.category() != boost::system::system_category())
+            return false;
+        switch (error.value()) {
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void pauseAccepting(const boost::system::error_code &error)

@@ -28,19 +28,25 @@ free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
-list=/api/v1/coloring_images
+# The first page of the newest pictures, as the app asks for it.
+list=/api/v1/coloring_images?page=1
 picture=/static/pictures/1001/line-art.png
 
 # Our server, its log kept out of the way of the measurement.
-"$program" --cert "$cert" --key "$key" --port 0 >"$work/catalog.out" 2>/dev/null &
+# The load comes from one address, as through a proxy, so that address gets every place.
+per_address=()
+"$program" --help | grep -q -- --max-connections-per-address && per_address=(--max-connections-per-address 512)
+"$program" --cert "$cert" --key "$key" --port 0 "${per_address[@]}" >"$work/catalog.out" 2>/dev/null &
 catalog_pid=$!
 for _ in $(seq 100); do grep -q serving "$work/catalog.out" 2>/dev/null && break; sleep 0.1; done
 catalog=$(sed -n 's/^tintaro-catalog serving //p' "$work/catalog.out")
 [[ -n $catalog ]] || { echo "tintaro-catalog did not start" >&2; exit 1; }
 
 # The same bytes as static files for nginx. Its workers run as nobody, so everything is readable.
-mkdir -p "$work/www$(dirname "$list")" "$work/www$(dirname "$picture")"
-curl -sfk "$catalog$list" -o "$work/www$list"
+# nginx finds a file by the path alone, whatever the query.
+list_file=${list%%\?*}
+mkdir -p "$work/www$(dirname "$list_file")" "$work/www$(dirname "$picture")"
+curl -sfk "$catalog$list" -o "$work/www$list_file"
 curl -sfk "$catalog$picture" -o "$work/www$picture"
 chmod -R a+rX "$work"
 nginx_port=$(free_port)
@@ -69,6 +75,7 @@ nginx -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
 for _ in $(seq 100); do curl -sfk "https://127.0.0.1:$nginx_port$list" -o /dev/null && break; sleep 0.1; done
 cmp -s <(curl -sfk "https://127.0.0.1:$nginx_port$picture") "$work/www$picture" || { echo "nginx does not serve the copies" >&2; exit 1; }
+cmp -s <(curl -sfk "https://127.0.0.1:$nginx_port$list") <(curl -sfk "$catalog$list") || { echo "nginx does not serve the list" >&2; exit 1; }
 
 # "Requests/sec" and the 99% latency in milliseconds of one wrk run.
 measure() { # url connections

@@ -82,7 +82,8 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
                                             QStringLiteral("N"), QString::number(defaults.maxConnections));
     const QCommandLineOption maxPerAddress(QStringLiteral("max-connections-per-address"),
                                            QStringLiteral("Open connections from one client address; more are closed "
-                                                          "unanswered. Behind a proxy, set it to --max-connections."),
+                                                          "unanswered. Behind a proxy, or for many users behind one "
+                                                          "address, set it to --max-connections."),
                                            QStringLiteral("N"), QString::number(defaults.maxConnectionsPerAddress));
     parser.addOptions({help, version, port, bind, data, cert, key, publicUrl, requestTimeout, idleTimeout,
                        connectionTimeout, maxConnections, maxPerAddress});

@@ -165,8 +165,8 @@ void TestCatalogAnswers::logLinesShowOnlyPrintableText()
 }
 
 
-// Only an answer's one spelling is kept by the cache, so the spelling must be exact: the app's own
-// targets are it, and every variation a client can make is not.
+// Answers are kept under their one spelling, which every variation of a request shares: the app's
+// own targets are it, and nothing a client varies makes another.
 void TestCatalogAnswers::answersKnowTheirOneSpelling_data()
 {
     QTest::addColumn<QByteArray>("target");
@@ -178,6 +178,8 @@ void TestCatalogAnswers::answersKnowTheirOneSpelling_data()
     QTest::newRow("a later page") << QByteArray("/vi/api/v1/coloring_images/popular?page=3") << 200 << QByteArray("/vi/api/v1/coloring_images/popular?page=3");
     QTest::newRow("a page with a leading zero") << QByteArray("/api/v1/coloring_images?page=01") << 200 << listTarget;
     QTest::newRow("an unread query item") << QByteArray("/api/v1/coloring_images?page=1&x=2") << 200 << listTarget;
+    QTest::newRow("a picture that does not exist") << QByteArray("/static/pictures/999999/line-art.png") << 404 << QByteArray();
+    QTest::newRow("a book that does not exist") << QByteArray("/api/v1/coloring_books/999999?page=1") << 404 << QByteArray();
     QTest::newRow("no page") << QByteArray("/api/v1/coloring_images") << 200 << listTarget;
     QTest::newRow("a search as the app asks") << search << 200 << search;
     QTest::newRow("a search in another order") << QByteArray("/api/v1/coloring_images/search?q=m%C3%A8o+ng%E1%BB%A7&page=1") << 200 << search;
@@ -196,9 +198,11 @@ void TestCatalogAnswers::answersKnowTheirOneSpelling()
     QFETCH(int, status);
     QFETCH(QByteArray, canonical);
     QUrl url(QString::fromLatin1(target), QUrl::StrictMode);
-    const CatalogReply reply = m_router->route(CatalogRequest::fromUrl("GET", url, QStringLiteral("https://catalog.test")));
-    QCOMPARE(reply.status, status);
-    QCOMPARE(reply.canonicalTarget, canonical);
+    const CatalogRequest request = CatalogRequest::fromUrl("GET", url, QStringLiteral("https://catalog.test"));
+    QCOMPARE(m_router->route(request).status, status);
+    const CatalogRoute route = m_router->resolve(request);
+    QCOMPARE(route.found(), !canonical.isEmpty());
+    QCOMPARE(route.canonicalTarget, canonical);
 }
 
 void TestCatalogAnswers::theAnswerCacheIsBoundedInEntriesAndRealMemory()

@@ -23,8 +23,4 @@ struct CatalogReply
     int status = 200;
     QByteArray contentType;
     QByteArray body;
-    // For a found answer, the one spelling of the target that names it (the path as matched, the
-    // query items the answer reads, in a fixed order and encoding): only that spelling is worth
-    // keeping an answer under. Empty for every other answer.
-    QByteArray canonicalTarget;
 };

@@ -16,7 +16,7 @@ const QByteArray pngType = QByteArrayLiteral("image/png");
 
 CatalogReply jsonReply(const QJsonObject &body, int status = 200)
 {
-    return {status, jsonType, QJsonDocument(body).toJson(QJsonDocument::Compact), {}};
+    return {status, jsonType, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
 CatalogReply errorReply(int status, const QString &message)
@@ -27,17 +27,6 @@ CatalogReply errorReply(int status, const QString &message)
 CatalogReply notFound()
 {
     return errorReply(404, QStringLiteral("not found"));
-}
-
-// The query of a list page as the app spells it.
-QByteArray pageQuery(int page)
-{
-    return "?page=" + QByteArray::number(page);
-}
-
-CatalogReply badPage()
-{
-    return errorReply(400, QStringLiteral("page must be a whole number from 1"));
 }
 
 // The API prefix in segments: "api", "v1", optionally led by a language segment.
@@ -54,6 +43,25 @@ std::optional<CatalogLanguage> apiLanguage(QStringList &segments)
     return language;
 }
 
+CatalogRoute routeOf(CatalogRoute::Kind kind)
+{
+    CatalogRoute route;
+    route.kind = kind;
+    return route;
+}
+
+// A list page: the page from the query, or why there is none.
+CatalogRoute listPage(CatalogRoute::Kind kind, const QUrlQuery &query)
+{
+    const std::optional<int> page = QueryValues::page(query);
+    if (!page)
+        return routeOf(CatalogRoute::Kind::BadPage);
+    CatalogRoute route = routeOf(kind);
+    route.page = *page;
+    route.canonicalTarget = "?page=" + QByteArray::number(*page);
+    return route;
+}
+
 } // namespace
 
 CatalogRouter::CatalogRouter(const Catalog &catalog, PictureStore &pictures)
@@ -62,127 +70,147 @@ CatalogRouter::CatalogRouter(const Catalog &catalog, PictureStore &pictures)
 {
 }
 
-CatalogReply CatalogRouter::route(const CatalogRequest &request) const
+CatalogRoute CatalogRouter::resolve(const CatalogRequest &request) const
 {
     if (request.method != "GET")
-        return errorReply(405, QStringLiteral("only GET is served"));
+        return routeOf(CatalogRoute::Kind::OtherMethod);
 
     // Segments stay percent-encoded: an encoded slash or dot never matches a route.
     QStringList segments = request.path.split(QLatin1Char('/'));
     if (segments.isEmpty() || !segments.first().isEmpty())
-        return notFound();
+        return routeOf(CatalogRoute::Kind::NotFound);
     segments.removeFirst();
 
-    CatalogReply reply = notFound();
-    if (!segments.isEmpty() && segments.first() == QLatin1String("static"))
-        reply = routePicture(segments.mid(1));
-    else if (const std::optional<CatalogLanguage> language = apiLanguage(segments))
-        reply = routeApi(segments, RecordWriter(request.origin, *language), request.query);
-    // Found paths were matched segment by segment against fixed names and canonical ids, so
-    // the path as sent is already the one spelling; the handlers gave the query's.
-    if (reply.status == 200)
-        reply.canonicalTarget.prepend(request.path.toUtf8());
-    else
-        reply.canonicalTarget.clear();
-    return reply;
+    CatalogRoute route;
+    if (!segments.isEmpty() && segments.first() == QLatin1String("static")) {
+        route = resolvePicture(segments.mid(1));
+    } else if (const std::optional<CatalogLanguage> language = apiLanguage(segments)) {
+        route = resolveApi(segments, request.query);
+        route.language = *language;
+    }
+    // Found paths were matched segment by segment against fixed names and canonical ids, so the
+    // path as sent is already the one spelling; the query's came with the route.
+    if (route.found())
+        route.canonicalTarget.prepend(request.path.toUtf8());
+    return route;
 }
 
-CatalogReply CatalogRouter::routeApi(const QStringList &segments, const RecordWriter &writer,
-                                     const QUrlQuery &query) const
+CatalogRoute CatalogRouter::resolveApi(const QStringList &segments, const QUrlQuery &query) const
 {
+    using Kind = CatalogRoute::Kind;
     const QString resource = segments.value(0);
     if (resource == QLatin1String("coloring_images")) {
         if (segments.size() == 1)
-            return pictureList(m_catalog.newestPictures(), writer, query);
+            return listPage(Kind::Newest, query);
         if (segments.size() == 2 && segments[1] == QLatin1String("popular"))
-            return pictureList(m_catalog.popularPictures(), writer, query);
+            return listPage(Kind::Popular, query);
         if (segments.size() == 2 && segments[1] == QLatin1String("search")) {
             const QString text = QueryValues::text(query, QStringLiteral("q"));
             if (text.size() > QueryValues::maxSearchLength)
-                return errorReply(400, QStringLiteral("search text is too long"));
-            return pictureList(m_catalog.searchPictures(text), writer, query, text);
+                return routeOf(Kind::SearchTooLong);
+            CatalogRoute route = listPage(Kind::Search, query);
+            route.searchText = text;
+            if (route.kind == Kind::Search && query.hasQueryItem(QStringLiteral("q")))
+                route.canonicalTarget += "&q=" + QUrl::toPercentEncoding(text);
+            return route;
         }
     } else if (resource == QLatin1String("coloring_books")) {
         if (segments.size() == 1)
-            return bookList(writer);
-        if (segments.size() == 2)
-            return bookEntries(segments[1], writer, query);
+            return routeOf(Kind::Books);
+        if (segments.size() == 2) {
+            const std::optional<qint64> id = QueryValues::id(segments[1]);
+            if (!id || !m_catalog.book(*id))
+                return routeOf(Kind::NoSuchBook);
+            CatalogRoute route = listPage(Kind::BookEntries, query);
+            route.id = *id;
+            return route;
+        }
     }
-    return notFound();
+    return routeOf(Kind::NotFound);
 }
 
-CatalogReply CatalogRouter::routePicture(const QStringList &segments) const
+CatalogRoute CatalogRouter::resolvePicture(const QStringList &segments) const
 {
-    if (segments.size() == 1 && segments[0] == PicturePaths::placeholderFile)
-        return {200, pngType, m_pictures.placeholderPng(), {}};
-    if (segments.size() != 3)
-        return notFound();
-
-    const std::optional<qint64> id = QueryValues::id(segments[1]);
-    if (!id)
-        return notFound();
-    if (segments[0] == QLatin1String("pictures")) {
-        const CatalogPicture *picture = m_catalog.picture(*id);
-        if (picture && segments[2] == PicturePaths::previewFile)
-            return {200, pngType, m_pictures.previewPng(*picture), {}};
-        if (picture && segments[2] == PicturePaths::lineArtFile)
-            return {200, pngType, m_pictures.lineArtPng(*picture), {}};
-    } else if (segments[0] == QLatin1String("books") && segments[2] == PicturePaths::coverFile) {
-        const CatalogBook *book = m_catalog.book(*id);
-        const CatalogPicture *coverPicture = book && book->hasCover ? m_catalog.picture(book->coverPictureId) : nullptr;
-        if (coverPicture)
-            return {200, pngType, m_pictures.coverPng(*book, *coverPicture), {}};
+    using Kind = CatalogRoute::Kind;
+    CatalogRoute route;
+    if (segments.size() == 1 && segments[0] == PicturePaths::placeholderFile) {
+        route.kind = Kind::Placeholder;
+    } else if (const std::optional<qint64> id = segments.size() == 3 ? QueryValues::id(segments[1]) : std::nullopt) {
+        route.id = *id;
+        if (segments[0] == QLatin1String("pictures") && m_catalog.picture(*id)) {
+            if (segments[2] == PicturePaths::previewFile)
+                route.kind = Kind::Preview;
+            else if (segments[2] == PicturePaths::lineArtFile)
+                route.kind = Kind::LineArt;
+        } else if (segments[0] == QLatin1String("books") && segments[2] == PicturePaths::coverFile) {
+            const CatalogBook *book = m_catalog.book(*id);
+            if (book && book->hasCover && m_catalog.picture(book->coverPictureId))
+                route.kind = Kind::Cover;
+        }
     }
-    return notFound();
+    return route;
 }
 
-CatalogReply CatalogRouter::pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer,
-                                        const QUrlQuery &query, const QString &searchText) const
+CatalogReply CatalogRouter::answer(const CatalogRoute &route, const QString &origin) const
 {
-    const std::optional<int> page = QueryValues::page(query);
-    if (!page)
-        return badPage();
-    CatalogReply reply = jsonReply({
-        {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, *page))},
-        {QStringLiteral("pagination"), Pagination::describe(*page, pictures.size())},
-    });
-    reply.canonicalTarget = pageQuery(*page);
-    if (query.hasQueryItem(QStringLiteral("q")))
-        reply.canonicalTarget += "&q=" + QUrl::toPercentEncoding(searchText);
-    return reply;
-}
-
-CatalogReply CatalogRouter::bookEntries(const QString &idSegment, const RecordWriter &writer,
-                                        const QUrlQuery &query) const
-{
-    const std::optional<qint64> id = QueryValues::id(idSegment);
-    const CatalogBook *book = id ? m_catalog.book(*id) : nullptr;
-    if (!book)
+    using Kind = CatalogRoute::Kind;
+    const RecordWriter writer(origin, route.language);
+    switch (route.kind) {
+    case Kind::NotFound:
+        return notFound();
+    case Kind::NoSuchBook:
         return errorReply(404, QStringLiteral("no such coloring book"));
-    const std::optional<int> page = QueryValues::page(query);
-    if (!page)
-        return badPage();
-
-    CatalogReply reply;
-    if (!book->subBookIds.isEmpty()) {
-        const QList<const CatalogBook *> subBooks = m_catalog.books(book->subBookIds);
-        reply = jsonReply({
-            {QStringLiteral("coloring_books"), writer.books(Pagination::slice(subBooks, *page))},
-            {QStringLiteral("pagination"), Pagination::describe(*page, subBooks.size())},
-        });
-    } else {
-        const QList<const CatalogPicture *> pictures = m_catalog.pictures(book->pictureIds);
-        reply = jsonReply({
-            {QStringLiteral("coloring_books"), QJsonValue::Null},
-            {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, *page))},
-            {QStringLiteral("pagination"), Pagination::describe(*page, pictures.size())},
-        });
+    case Kind::BadPage:
+        return errorReply(400, QStringLiteral("page must be a whole number from 1"));
+    case Kind::SearchTooLong:
+        return errorReply(400, QStringLiteral("search text is too long"));
+    case Kind::OtherMethod:
+        return errorReply(405, QStringLiteral("only GET is served"));
+    case Kind::Newest:
+        return pictureList(m_catalog.newestPictures(), writer, route.page);
+    case Kind::Popular:
+        return pictureList(m_catalog.popularPictures(), writer, route.page);
+    case Kind::Search:
+        return pictureList(m_catalog.searchPictures(route.searchText), writer, route.page);
+    case Kind::Books:
+        return jsonReply({{QStringLiteral("coloring_books"), writer.books(m_catalog.topLevelBooks())}});
+    case Kind::BookEntries:
+        return bookEntries(*m_catalog.book(route.id), writer, route.page);
+    case Kind::Placeholder:
+        return {200, pngType, m_pictures.placeholderPng()};
+    case Kind::Preview:
+        return {200, pngType, m_pictures.previewPng(*m_catalog.picture(route.id))};
+    case Kind::LineArt:
+        return {200, pngType, m_pictures.lineArtPng(*m_catalog.picture(route.id))};
+    case Kind::Cover: {
+        const CatalogBook &book = *m_catalog.book(route.id);
+        return {200, pngType, m_pictures.coverPng(book, *m_catalog.picture(book.coverPictureId))};
     }
-    reply.canonicalTarget = pageQuery(*page);
-    return reply;
+    }
+    return notFound();
 }
 
-CatalogReply CatalogRouter::bookList(const RecordWriter &writer) const
+CatalogReply CatalogRouter::pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer, int page) const
 {
-    return jsonReply({{QStringLiteral("coloring_books"), writer.books(m_catalog.topLevelBooks())}});
+    return jsonReply({
+        {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, page))},
+        {QStringLiteral("pagination"), Pagination::describe(page, pictures.size())},
+    });
+}
+
+CatalogReply CatalogRouter::bookEntries(const CatalogBook &book, const RecordWriter &writer, int page) const
+{
+    if (!book.subBookIds.isEmpty()) {
+        const QList<const CatalogBook *> subBooks = m_catalog.books(book.subBookIds);
+        return jsonReply({
+            {QStringLiteral("coloring_books"), writer.books(Pagination::slice(subBooks, page))},
+            {QStringLiteral("pagination"), Pagination::describe(page, subBooks.size())},
+        });
+    }
+    const QList<const CatalogPicture *> pictures = m_catalog.pictures(book.pictureIds);
+    return jsonReply({
+        {QStringLiteral("coloring_books"), QJsonValue::Null},
+        {QStringLiteral("coloring_images"), writer.pictures(Pagination::slice(pictures, page))},
+        {QStringLiteral("pagination"), Pagination::describe(page, pictures.size())},
+    });
 }

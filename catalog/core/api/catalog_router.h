@@ -1,10 +1,46 @@
 #pragma once
 
+#include "art/localized_name.h"
 #include "catalog_request.h"
 #include "model/catalog.h"
 
 class PictureStore;
 class RecordWriter;
+
+// What a request asks for, worked out from its method, path and query alone, without making
+// the answer.
+struct CatalogRoute
+{
+    enum class Kind {
+        NotFound,
+        NoSuchBook,
+        BadPage,
+        SearchTooLong,
+        OtherMethod,
+        Newest,
+        Popular,
+        Search,
+        Books,
+        BookEntries,
+        Placeholder,
+        Preview,
+        LineArt,
+        Cover,
+    };
+
+    Kind kind = Kind::NotFound;
+    CatalogLanguage language = CatalogLanguage::English;
+    qint64 id = 0;
+    int page = 1;
+    QString searchText;
+    // For something found, the one spelling of the target that names it: the path as matched,
+    // and the query items the answer reads, in a fixed order and encoding. Every spelling of the
+    // same request has it, so answers are kept under it alone. Empty for everything else.
+    QByteArray canonicalTarget;
+
+    // The kinds from Newest on name something that exists.
+    bool found() const { return kind >= Kind::Newest; }
+};
 
 // Answers every request of the content interface, under "/api/v1/" and "/vi/api/v1/", and the
 // pictures the records point at. Knows nothing of sockets, so it can be exercised directly.
@@ -13,18 +49,20 @@ class CatalogRouter
 public:
     CatalogRouter(const Catalog &catalog, PictureStore &pictures);
 
-    // Safe to call from several threads at once.
-    CatalogReply route(const CatalogRequest &request) const;
+    // Both safe to call from several threads at once.
+    CatalogRoute resolve(const CatalogRequest &request) const;
+    // origin: "https://host:port", the prefix of every address in the answer.
+    CatalogReply answer(const CatalogRoute &route, const QString &origin) const;
+    CatalogReply route(const CatalogRequest &request) const { return answer(resolve(request), request.origin); }
+
     QDateTime lastModified() const { return m_catalog.lastChange(); }
 
 private:
-    CatalogReply routeApi(const QStringList &segments, const RecordWriter &writer, const QUrlQuery &query) const;
-    CatalogReply routePicture(const QStringList &segments) const;
+    CatalogRoute resolveApi(const QStringList &segments, const QUrlQuery &query) const;
+    CatalogRoute resolvePicture(const QStringList &segments) const;
 
-    CatalogReply pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer,
-                             const QUrlQuery &query, const QString &searchText = {}) const;
-    CatalogReply bookEntries(const QString &idSegment, const RecordWriter &writer, const QUrlQuery &query) const;
-    CatalogReply bookList(const RecordWriter &writer) const;
+    CatalogReply pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer, int page) const;
+    CatalogReply bookEntries(const CatalogBook &book, const RecordWriter &writer, int page) const;
 
     const Catalog &m_catalog;
     PictureStore &m_pictures;

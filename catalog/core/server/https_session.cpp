@@ -41,12 +41,13 @@ public:
 
     ~Session() override
     {
-        m_shared.connections.busy(*this);
+        m_shared.connections.leave(*this);
         m_shared.connections.give(m_from);
     }
 
     void start()
     {
+        m_shared.connections.enter(shared_from_this());
         expireIn(m_shared.limits.requestTimeout);
         m_stream.async_handshake(net::ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
             if (error)
@@ -79,11 +80,11 @@ private:
             return readHeader();
         expireIn(m_shared.limits.idleTimeout);
         m_waitingForRequest = true;
-        m_shared.connections.idle(shared_from_this());
+        markIdle();
         m_stream.async_read_some(m_buffer.prepare(4096),
                                  [self = shared_from_this()](beast::error_code error, std::size_t read) {
                                      self->m_waitingForRequest = false;
-                                     self->m_shared.connections.busy(*self);
+                                     self->markBusy();
                                      if (error)
                                          return self->ended("read", error);
                                      self->m_buffer.commit(read);

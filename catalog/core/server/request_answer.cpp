@@ -104,7 +104,7 @@ RequestAnswering::RequestAnswering(const CatalogRouter &router, QString origin, 
 
 RequestAnswer RequestAnswering::refusal(http::status status, const char *message, std::time_t now)
 {
-    RequestAnswer made = start(prepare({int(status), QByteArrayLiteral("application/json"), errorBody(message), {}}), 11, now);
+    RequestAnswer made = start(prepare({int(status), QByteArrayLiteral("application/json"), errorBody(message)}), 11, now);
     made.keepAlive = false;
     setBody(made, true);
     made.logLine = QStringLiteral("- - %1 %2").arg(made.response.result_int()).arg(QLatin1String(message));
@@ -149,17 +149,25 @@ std::shared_ptr<const PreparedAnswer> RequestAnswering::prepared(const CatalogHt
 {
     const bool get = request.method() == http::verb::get || request.method() == http::verb::head;
     const QByteArray target = bytes(request.target());
+    // Clients ask by the one spelling, which is what the answers are kept under: found at once,
+    // before the target is even read.
     if (get) {
         if (std::shared_ptr<const PreparedAnswer> cached = m_answers.find(target))
             return cached;
     }
     const QByteArray method = get ? QByteArrayLiteral("GET") : bytes(request.method_string());
-    const CatalogReply reply = m_router.route(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin));
+    const CatalogRoute route = m_router.resolve(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin));
+    // Answers are kept under their one spelling only: any other key is one a client can vary
+    // without end, and each would take a place of its own.
+    const bool keep = route.found();
+    if (keep && route.canonicalTarget != target) {
+        if (std::shared_ptr<const PreparedAnswer> cached = m_answers.find(route.canonicalTarget))
+            return cached;
+    }
+    const CatalogReply reply = m_router.answer(route, m_origin);
     std::shared_ptr<const PreparedAnswer> made = prepare(reply);
-    // Only found answers asked for by their one spelling are kept: any other target is one a
-    // client can vary without end, and each would take a place of its own.
-    if (get && !reply.canonicalTarget.isEmpty() && reply.canonicalTarget == target)
-        m_answers.insert(target, made);
+    if (keep && reply.status == 200)
+        m_answers.insert(route.canonicalTarget, made);
     return made;
 }
 

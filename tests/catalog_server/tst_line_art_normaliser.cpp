@@ -1,3 +1,5 @@
+#include "filled_png.h"
+
 #include "import/line_art_normaliser.h"
 
 #include <QBuffer>
@@ -80,22 +82,8 @@ void TestLineArtNormaliser::picturesThatCannotBeUsedSayWhy_data()
     QTest::newRow("another format under the suffix") << drawn({40, 50}, "BMP") << "png" << "not a png picture";
     QTest::newRow("not a drawing") << QByteArray("<svg") << "svg" << "not an SVG drawing";
     QTest::newRow("another kind of file") << png << "gif" << "not a picture file (gif)";
-    // A PNG header claiming 30,000 x 30,000 pixels, refused before anything of that size is made.
-    QByteArray bomb = png;
-    const auto putBigEndian = [&bomb](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bomb[at + i] = char(value >> (24 - 8 * i));
-    };
-    putBigEndian(16, 30000);
-    putBigEndian(20, 30000);
-    quint32 crc = 0xFFFFFFFF;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(bomb.at(i));
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    putBigEndian(29, ~crc);
-    QTest::newRow("pixel bomb") << bomb << "png" << "30000 x 30000 pixels is more than 40000000";
+    // Refused on its header, before anything of its claimed size is made.
+    QTest::newRow("pixel bomb") << pngClaiming({30000, 30000}) << "png" << "30000 x 30000 pixels is more than 40000000";
 }
 
 void TestLineArtNormaliser::picturesThatCannotBeUsedSayWhy()

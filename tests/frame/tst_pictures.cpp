@@ -41,27 +41,6 @@ QByteArray xpmOf(const QSize &size, const QColor &colour)
     return bytes;
 }
 
-// A PNG whose header claims size; its pixel data is one row of a 1 x 1 picture, far too little.
-QByteArray pngClaiming(const QSize &size)
-{
-    QByteArray png = pngOf({1, 1}, Qt::white);
-    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
-    auto putBigEndian = [&png](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char(value >> (24 - 8 * i));
-    };
-    putBigEndian(16, quint32(size.width()));
-    putBigEndian(20, quint32(size.height()));
-    quint32 crc = 0xFFFFFFFF;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(png.at(i));
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    putBigEndian(29, ~crc);
-    return png;
-}
-
 QByteArray noisyPng()
 {
     QImage image(200, 200, QImage::Format_RGB32);

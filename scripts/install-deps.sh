@@ -17,6 +17,8 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # the content server: HTTP on Boost.Beast and Asio, TLS with OpenSSL
   libboost1.74-dev libssl-dev
+  # its catalogue store in PostgreSQL through libpq; the tests start server clusters of their own
+  libpq-dev postgresql
   # the icon font bundled into the library, a font for the texts, certificates for the local catalogue
   fonts-materialdesignicons-webfont fonts-dejavu-core openssl ca-certificates
   # scripts/check-run-app.sh: a virtual X server, finding the window, taking its screenshot

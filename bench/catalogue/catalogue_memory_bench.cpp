@@ -111,7 +111,7 @@ private:
         const QDateTime created(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC);
         QList<CatalogPicture> pictures;
         for (qint64 id = qint64(page - 1) * Pagination::pageSize + 1; id <= std::min<qint64>(entryCount, qint64(page) * Pagination::pageSize); ++id)
-            pictures.append({id, {{QStringLiteral("Picture %1").arg(id), QStringLiteral("Tranh %1").arg(id)}, {}}, created.addSecs(-id), created, 0, {}});
+            pictures.append({id, {QStringLiteral("Picture %1").arg(id), QStringLiteral("Tranh %1").arg(id)}, {}, created.addSecs(-id), created, 0, {}, {}});
         QList<const CatalogPicture *> listed;
         for (const CatalogPicture &picture : std::as_const(pictures))
             listed.append(&picture);

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -44,7 +45,13 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Serves a generated sample catalogue of coloring pictures and books over HTTPS."));
+        "Serves a catalogue of coloring pictures and books over HTTPS: a publisher's own, kept in a SQLite file or a\n"
+        "PostgreSQL database (--catalog), or else a generated sample.\n"
+        "\n"
+        "  tintaro-catalog --cert FILE --key FILE [--catalog PATH] [options]   serve\n"
+        "  tintaro-catalog import --catalog PATH DIR   import a folder of pictures (again: only what changed)\n"
+        "  tintaro-catalog list --catalog PATH         list the books and pictures with their ids\n"
+        "  tintaro-catalog remove --catalog PATH ID    remove a picture, or a book with all it holds"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -85,7 +92,13 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
                                                           "unanswered. Behind a proxy, or for many users behind one "
                                                           "address, set it to --max-connections."),
                                            QStringLiteral("N"), QString::number(defaults.maxConnectionsPerAddress));
-    parser.addOptions({help, version, port, bind, data, cert, key, publicUrl, requestTimeout, idleTimeout,
+    const QCommandLineOption catalog(QStringLiteral("catalog"),
+                                     QStringLiteral("The catalogue: a SQLite file (created when missing) or a "
+                                                    "postgresql://HOST/DATABASE address, shared by every server given it "
+                                                    "(give its password in ~/.pgpass or PGPASSWORD, not in the address). "
+                                                    "Default when serving: a generated sample."),
+                                     QStringLiteral("PATH"));
+    parser.addOptions({help, version, catalog, port, bind, data, cert, key, publicUrl, requestTimeout, idleTimeout,
                        connectionTimeout, maxConnections, maxPerAddress});
 
     if (!parser.parse(arguments))
@@ -102,10 +115,38 @@ CatalogOptions CatalogOptions::parse(const QStringList &arguments)
         options.message = QStringLiteral("tintaro-catalog %1\n").arg(QStringLiteral(TINTARO_CATALOG_VERSION));
         return options;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return invalid(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
-
     CatalogOptions options;
+    options.catalog = parser.value(catalog);
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    const QStringList commandArguments = positional.mid(1);
+    if (!command.isEmpty()) {
+        const std::pair<const char *, Command> commands[] = {
+            {"import", Command::Import}, {"list", Command::List}, {"remove", Command::Remove}};
+        const auto known = std::find_if(std::cbegin(commands), std::cend(commands),
+                                        [&command](const auto &entry) { return command == QLatin1String(entry.first); });
+        if (known == std::cend(commands))
+            return invalid(QStringLiteral("unexpected argument: %1").arg(command));
+        options.command = known->second;
+        if (options.catalog.isEmpty())
+            return invalid(QStringLiteral("%1 needs --catalog").arg(command));
+        const int wanted = options.command == Command::List ? 0 : 1;
+        if (commandArguments.size() != wanted) {
+            return invalid(options.command == Command::Import ? QStringLiteral("import takes one folder")
+                           : options.command == Command::Remove ? QStringLiteral("remove takes one id")
+                                                                : QStringLiteral("list takes no argument"));
+        }
+        if (options.command == Command::Import)
+            options.importFolder = commandArguments.first();
+        if (options.command == Command::Remove) {
+            bool idOk = false;
+            options.removeId = commandArguments.first().toLongLong(&idOk);
+            if (!idOk || options.removeId < 1)
+                return invalid(QStringLiteral("remove takes a whole number from 1, the id that list shows"));
+        }
+        return options;
+    }
+
     bool portOk = false;
     const uint portNumber = parser.value(port).toUInt(&portOk);
     if (!portOk || portNumber > 65535)

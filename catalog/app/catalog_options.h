@@ -6,9 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-// The command line of tintaro-catalog.
+// The command line of tintaro-catalog: serving, or managing a stored catalogue.
 struct CatalogOptions
 {
+    enum class Command { Serve, Import, List, Remove };
+    Command command = Command::Serve;
+    QString catalog; // a SQLite file or a postgresql:// address; empty: serve the drawn sample
+    QString importFolder;
+    qint64 removeId = 0;
+
     QHostAddress bindAddress{QHostAddress::LocalHost};
     quint16 port = 0;
     QString dataDirectory; // empty: a temporary directory for this run

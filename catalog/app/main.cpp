@@ -1,12 +1,17 @@
 #include "api/catalog_router.h"
+#include "catalog_follower.h"
 #include "catalog_options.h"
 #include "data_directory.h"
 #include "model/catalog_generator.h"
 #include "model/sample_books.h"
 #include "render/picture_store.h"
 #include "server/catalog_server.h"
+#include "server/open_tally.h"
 #include "server/server_origin.h"
 #include "server/tls_credentials.h"
+#include "store/catalog_store.h"
+#include "store/stored_pictures.h"
+#include "store_commands.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -45,6 +50,50 @@ bool quitOnStopSignals(QCoreApplication &app)
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+// What the server answers from: the drawn sample, or a stored catalogue it follows as other
+// programs change it.
+struct ServedCatalog
+{
+    std::optional<QTemporaryDir> temporaryData;
+    std::unique_ptr<CatalogStore> store;
+    std::unique_ptr<PictureSource> pictures;
+    std::shared_ptr<OpenTally> opens;
+    std::unique_ptr<CatalogFollower> follower;
+    std::optional<Catalog> first; // the edition served first
+
+    bool openSample(QString dataDirectory, QTextStream &err)
+    {
+        if (dataDirectory.isEmpty()) {
+            temporaryData.emplace();
+            dataDirectory = temporaryData->path();
+        }
+        const DataDirectory data = dataDirectory.isEmpty() ? DataDirectory{-1, QStringLiteral("no temporary directory")}
+                                                           : DataDirectory::prepare(dataDirectory);
+        if (!data.error.isEmpty()) {
+            err << "tintaro-catalog: cannot use the data directory: " << data.error << Qt::endl;
+            return false;
+        }
+        first = CatalogGenerator::generate(SampleBooks::outlines());
+        pictures = std::make_unique<PictureStore>(data.descriptor);
+        return true;
+    }
+
+    bool openStored(const QString &location, QTextStream &err)
+    {
+        QString error;
+        store = CatalogStore::open(location, error);
+        if (!store) {
+            err << "tintaro-catalog: cannot open the catalogue: " << error << Qt::endl;
+            return false;
+        }
+        pictures = std::make_unique<StoredPictures>(*store);
+        opens = std::make_shared<OpenTally>();
+        follower = std::make_unique<CatalogFollower>(*store, *opens);
+        first = follower->read();
+        return first.has_value();
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,6 +112,8 @@ int main(int argc, char *argv[])
         err << "tintaro-catalog: " << options.message << "\nTry --help.\n" << Qt::flush;
         return 2;
     }
+    if (options.command != CatalogOptions::Command::Serve)
+        return StoreCommands::run(options, out, err);
     if (!quitOnStopSignals(app)) {
         err << "tintaro-catalog: cannot handle stop signals" << Qt::endl;
         return 1;
@@ -74,22 +125,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::optional<QTemporaryDir> temporaryData;
-    QString dataDirectory = options.dataDirectory;
-    if (dataDirectory.isEmpty()) {
-        temporaryData.emplace();
-        dataDirectory = temporaryData->path();
-    }
-    const DataDirectory data = dataDirectory.isEmpty() ? DataDirectory{-1, QStringLiteral("no temporary directory")}
-                                                       : DataDirectory::prepare(dataDirectory);
-    if (!data.error.isEmpty()) {
-        err << "tintaro-catalog: cannot use the data directory: " << data.error << Qt::endl;
+    ServedCatalog served;
+    if (!(options.catalog.isEmpty() ? served.openSample(options.dataDirectory, err) : served.openStored(options.catalog, err)))
         return 1;
+    CatalogServer server(std::make_shared<CatalogRouter>(std::move(*served.first), *served.pictures), tls.configuration);
+    if (served.follower) {
+        server.setOpenTally(served.opens);
+        QObject::connect(served.follower.get(), &CatalogFollower::editionChanged, &server,
+                         [&server, &served](const Catalog &edition) {
+                             server.publish(std::make_shared<CatalogRouter>(edition, *served.pictures));
+                         });
     }
-    const Catalog catalog = CatalogGenerator::generate(SampleBooks::outlines());
-    PictureStore pictures(data.descriptor);
-    const CatalogRouter router(catalog, pictures);
-    CatalogServer server(router, tls.configuration);
     server.setLimits(options.limits);
     server.setPublicOrigin(options.publicOrigin);
     // Lines come from the server's threads; each is written whole by one call.
@@ -105,5 +151,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "tintaro-catalog serving " << serverOrigin(options.bindAddress, port) << Qt::endl;
-    return app.exec();
+    if (served.follower)
+        served.follower->start();
+    const int status = app.exec();
+    // Opens counted since the last tick are written before the store closes.
+    server.stop();
+    if (served.follower)
+        served.follower->writeOpens();
+    return status;
 }

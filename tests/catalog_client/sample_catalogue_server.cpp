@@ -8,12 +8,12 @@
 #include <QHostAddress>
 
 SampleCatalogueServer::SampleCatalogueServer()
-    : m_catalog(CatalogGenerator::generate(SampleBooks::outlines()))
-    , m_store(m_pictures.path())
-    , m_router(m_catalog, m_store)
+    : m_store(m_pictures.path())
 {
     const TlsCredentials credentials = TlsCredentials::fromPemFiles(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY));
-    m_server = std::make_unique<CatalogServer>(m_router, credentials.configuration);
+    m_server = std::make_unique<CatalogServer>(
+            std::make_shared<CatalogRouter>(CatalogGenerator::generate(SampleBooks::outlines()), m_store),
+            credentials.configuration);
     m_port = m_server->start(QHostAddress::LocalHost, 0);
     AppConfig config = AppConfig::current();
     config.serverAddress = QStringLiteral("127.0.0.1:%1").arg(m_port);

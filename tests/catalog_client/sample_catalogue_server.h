@@ -23,9 +23,7 @@ public:
 
 private:
     QTemporaryDir m_pictures;
-    Catalog m_catalog;
     PictureStore m_store;
-    CatalogRouter m_router;
     std::unique_ptr<CatalogServer> m_server;
     quint16 m_port = 0;
 };

@@ -50,7 +50,7 @@ private:
     QTemporaryDir m_data;
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<PictureStore> m_pictures;
-    std::unique_ptr<CatalogRouter> m_router;
+    std::shared_ptr<CatalogRouter> m_router;
     std::unique_ptr<RequestAnswering> m_answering;
     std::time_t m_changed = 0;
 };
@@ -60,9 +60,9 @@ void TestCatalogAnswers::initTestCase()
     QVERIFY(m_data.isValid());
     m_catalog = std::make_unique<Catalog>(CatalogGenerator::generate(SampleBooks::outlines()));
     m_pictures = std::make_unique<PictureStore>(m_data.path());
-    m_router = std::make_unique<CatalogRouter>(*m_catalog, *m_pictures);
+    m_router = std::make_shared<CatalogRouter>(*m_catalog, *m_pictures);
     m_changed = std::time_t(m_router->lastModified().toSecsSinceEpoch());
-    m_answering = std::make_unique<RequestAnswering>(*m_router, QStringLiteral("https://catalog.test"), m_changed, 1024 * 1024);
+    m_answering = std::make_unique<RequestAnswering>(m_router, QStringLiteral("https://catalog.test"), m_changed, 1024 * 1024);
 }
 
 void TestCatalogAnswers::answers_data()

@@ -60,10 +60,10 @@ void TestCatalogContent::catalogueIsLargeAndNamedInBothLanguages()
     QSet<QString> vietnamese;
     for (const CatalogPicture *picture : m_catalog->newestPictures()) {
         ids.insert(picture->id);
-        QVERIFY2(!english.contains(picture->design.name.english), qPrintable(picture->design.name.english));
-        QVERIFY2(!vietnamese.contains(picture->design.name.vietnamese), qPrintable(picture->design.name.vietnamese));
-        english.insert(picture->design.name.english);
-        vietnamese.insert(picture->design.name.vietnamese);
+        QVERIFY2(!english.contains(picture->name.english), qPrintable(picture->name.english));
+        QVERIFY2(!vietnamese.contains(picture->name.vietnamese), qPrintable(picture->name.vietnamese));
+        english.insert(picture->name.english);
+        vietnamese.insert(picture->name.vietnamese);
         QVERIFY(picture->updatedAt >= picture->createdAt);
         QVERIFY(!m_catalog->book(picture->id)); // picture and book ids never meet
     }
@@ -99,8 +99,8 @@ void TestCatalogContent::everyDrawingStaysOnItsPageWithColorableLines()
 {
     const QRectF page = QRectF(QPointF(0, 0), LineArt::canvasSize).adjusted(-6, -6, 6, 6);
     for (const CatalogPicture *picture : m_catalog->newestPictures()) {
-        const LineArt art = picture->design.draw();
-        const QString name = picture->design.name.english;
+        const LineArt art = picture->draw();
+        const QString name = picture->name.english;
         int regions = 0;
         for (const ArtStroke &stroke : art.strokes()) {
             QVERIFY2(stroke.width >= 6, qPrintable(name));
@@ -121,35 +121,41 @@ void TestCatalogContent::everyDrawingStaysOnItsPageWithColorableLines()
 
 void TestCatalogContent::searchMatchesEveryWordAcrossLanguages()
 {
-    const auto begins = [](const CatalogPicture *picture, const QString &word) {
-        return std::any_of(picture->searchWords.cbegin(), picture->searchWords.cend(),
-                           [&word](const QString &name) { return name.startsWith(word); });
+    const auto wordsOf = [](const CatalogPicture *picture) { return picture->englishWords + picture->vietnameseWords; };
+    const auto begins = [&wordsOf](const CatalogPicture *picture, const QString &word) {
+        const QStringList words = wordsOf(picture);
+        return std::any_of(words.cbegin(), words.cend(), [&word](const QString &name) { return name.startsWith(word); });
     };
-    const QList<const CatalogPicture *> roses = m_catalog->searchPictures(QStringLiteral("HOA hong"));
+    const QList<const CatalogPicture *> roses = m_catalog->searchPictures(QStringLiteral("HOA hong"), SearchNames::Every);
     QVERIFY(!roses.isEmpty());
     for (const CatalogPicture *picture : roses)
         QVERIFY(begins(picture, QStringLiteral("hoa")) && begins(picture, QStringLiteral("hong")));
 
     // Whole-word matches ("hoa", "hóa", "hỏa") come before words that only begin so ("hoang").
-    const QList<const CatalogPicture *> hoa = m_catalog->searchPictures(QStringLiteral("hoa"));
-    const auto firstPartial = std::find_if(hoa.cbegin(), hoa.cend(), [](const CatalogPicture *picture) {
-        return !picture->searchWords.contains(QStringLiteral("hoa"));
+    const QList<const CatalogPicture *> hoa = m_catalog->searchPictures(QStringLiteral("hoa"), SearchNames::Every);
+    const auto firstPartial = std::find_if(hoa.cbegin(), hoa.cend(), [&wordsOf](const CatalogPicture *picture) {
+        return !wordsOf(picture).contains(QStringLiteral("hoa"));
     });
     QVERIFY(firstPartial != hoa.cbegin() && firstPartial != hoa.cend());
-    QVERIFY(std::none_of(firstPartial, hoa.cend(), [](const CatalogPicture *picture) {
-        return picture->searchWords.contains(QStringLiteral("hoa"));
+    QVERIFY(std::none_of(firstPartial, hoa.cend(), [&wordsOf](const CatalogPicture *picture) {
+        return wordsOf(picture).contains(QStringLiteral("hoa"));
     }));
-    QVERIFY(m_catalog->searchPictures(QStringLiteral("andala")).isEmpty());
+    QVERIFY(m_catalog->searchPictures(QStringLiteral("andala"), SearchNames::Every).isEmpty());
 
     // Book names count too: every picture of the sea book is found by the book's name.
-    const QList<const CatalogPicture *> sea = m_catalog->searchPictures(QStringLiteral("dưới đáy biển"));
+    const QList<const CatalogPicture *> sea = m_catalog->searchPictures(QStringLiteral("dưới đáy biển"), SearchNames::Every);
     QVERIFY(sea.size() >= 10);
 
-    QVERIFY(m_catalog->searchPictures(QStringLiteral("   ")).isEmpty());
-    QVERIFY(m_catalog->searchPictures(QStringLiteral("hoa zebra")).isEmpty());
+    QVERIFY(m_catalog->searchPictures(QStringLiteral("   "), SearchNames::Every).isEmpty());
+
+    // The Vietnamese address reads Vietnamese names only.
+    QCOMPARE(m_catalog->searchPictures(QStringLiteral("hoa hong"), SearchNames::Vietnamese), roses);
+    QVERIFY(m_catalog->searchPictures(QStringLiteral("rose"), SearchNames::Vietnamese).isEmpty());
+    QVERIFY(!m_catalog->searchPictures(QStringLiteral("rose"), SearchNames::Every).isEmpty());
+    QVERIFY(m_catalog->searchPictures(QStringLiteral("hoa zebra"), SearchNames::Every).isEmpty());
 
     const QList<const CatalogPicture *> newest = m_catalog->newestPictures();
-    const QList<const CatalogPicture *> mandalas = m_catalog->searchPictures(QStringLiteral("mandala"));
+    const QList<const CatalogPicture *> mandalas = m_catalog->searchPictures(QStringLiteral("mandala"), SearchNames::Every);
     QVERIFY(mandalas.size() >= 30);
     for (qsizetype i = 1; i < mandalas.size(); ++i)
         QVERIFY(newest.indexOf(mandalas[i - 1]) < newest.indexOf(mandalas[i]));

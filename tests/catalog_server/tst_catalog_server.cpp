@@ -66,7 +66,7 @@ private:
     QTemporaryDir m_data;
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<PictureStore> m_pictures;
-    std::unique_ptr<CatalogRouter> m_router;
+    std::shared_ptr<CatalogRouter> m_router;
     std::unique_ptr<CatalogServer> m_server;
     QNetworkAccessManager m_network;
     QSslConfiguration m_tls;
@@ -78,12 +78,12 @@ void TestCatalogServer::initTestCase()
     QVERIFY(m_data.isValid());
     m_catalog = std::make_unique<Catalog>(CatalogGenerator::generate(SampleBooks::outlines()));
     m_pictures = std::make_unique<PictureStore>(m_data.path());
-    m_router = std::make_unique<CatalogRouter>(*m_catalog, *m_pictures);
+    m_router = std::make_shared<CatalogRouter>(*m_catalog, *m_pictures);
 
     const TlsCredentials credentials =
         TlsCredentials::fromPemFiles(QStringLiteral(TINTARO_TEST_CERT), QStringLiteral(TINTARO_TEST_KEY));
     QVERIFY2(credentials.error.isEmpty(), qPrintable(credentials.error));
-    m_server = std::make_unique<CatalogServer>(*m_router, credentials.configuration);
+    m_server = std::make_unique<CatalogServer>(m_router, credentials.configuration);
     const quint16 port = m_server->start(QHostAddress::LocalHost, 0);
     QVERIFY(port != 0);
     m_origin = QStringLiteral("https://127.0.0.1:%1").arg(port);

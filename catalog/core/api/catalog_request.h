@@ -23,4 +23,5 @@ struct CatalogReply
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    qint64 openedPicture = 0; // the picture whose line art this is: each one sent is an open
 };

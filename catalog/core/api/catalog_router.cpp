@@ -4,7 +4,7 @@
 #include "picture_paths.h"
 #include "query_values.h"
 #include "record_writer.h"
-#include "render/picture_store.h"
+#include "render/picture_source.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,8 +64,8 @@ CatalogRoute listPage(CatalogRoute::Kind kind, const QUrlQuery &query)
 
 } // namespace
 
-CatalogRouter::CatalogRouter(const Catalog &catalog, PictureStore &pictures)
-    : m_catalog(catalog)
+CatalogRouter::CatalogRouter(Catalog catalog, PictureSource &pictures)
+    : m_catalog(std::move(catalog))
     , m_pictures(pictures)
 {
 }
@@ -144,7 +144,7 @@ CatalogRoute CatalogRouter::resolvePicture(const QStringList &segments) const
                 route.kind = Kind::LineArt;
         } else if (segments[0] == QLatin1String("books") && segments[2] == PicturePaths::coverFile) {
             const CatalogBook *book = m_catalog.book(*id);
-            if (book && book->hasCover && m_catalog.picture(book->coverPictureId))
+            if (book && book->hasCover)
                 route.kind = Kind::Cover;
         }
     }
@@ -170,24 +170,35 @@ CatalogReply CatalogRouter::answer(const CatalogRoute &route, const QString &ori
         return pictureList(m_catalog.newestPictures(), writer, route.page);
     case Kind::Popular:
         return pictureList(m_catalog.popularPictures(), writer, route.page);
-    case Kind::Search:
-        return pictureList(m_catalog.searchPictures(route.searchText), writer, route.page);
+    case Kind::Search: {
+        const SearchNames names = route.language == CatalogLanguage::Vietnamese ? SearchNames::Vietnamese : SearchNames::Every;
+        return pictureList(m_catalog.searchPictures(route.searchText, names), writer, route.page);
+    }
     case Kind::Books:
         return jsonReply({{QStringLiteral("coloring_books"), writer.books(m_catalog.topLevelBooks())}});
     case Kind::BookEntries:
         return bookEntries(*m_catalog.book(route.id), writer, route.page);
     case Kind::Placeholder:
-        return {200, pngType, m_pictures.placeholderPng()};
+        return png(m_pictures.placeholderPng());
     case Kind::Preview:
-        return {200, pngType, m_pictures.previewPng(*m_catalog.picture(route.id))};
-    case Kind::LineArt:
-        return {200, pngType, m_pictures.lineArtPng(*m_catalog.picture(route.id))};
+        return png(m_pictures.previewPng(*m_catalog.picture(route.id)));
+    case Kind::LineArt: {
+        CatalogReply reply = png(m_pictures.lineArtPng(*m_catalog.picture(route.id)));
+        reply.openedPicture = reply.status == 200 ? route.id : 0;
+        return reply;
+    }
     case Kind::Cover: {
         const CatalogBook &book = *m_catalog.book(route.id);
-        return {200, pngType, m_pictures.coverPng(book, *m_catalog.picture(book.coverPictureId))};
+        return png(m_pictures.coverPng(book, m_catalog.picture(book.coverPictureId)));
     }
     }
     return notFound();
+}
+
+// A picture that went missing after this edition was made (removed from the store) is not found.
+CatalogReply CatalogRouter::png(const QByteArray &bytes) const
+{
+    return bytes.isEmpty() ? notFound() : CatalogReply{200, pngType, bytes};
 }
 
 CatalogReply CatalogRouter::pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer, int page) const

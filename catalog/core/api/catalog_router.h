@@ -4,7 +4,7 @@
 #include "catalog_request.h"
 #include "model/catalog.h"
 
-class PictureStore;
+class PictureSource;
 class RecordWriter;
 
 // What a request asks for, worked out from its method, path and query alone, without making
@@ -43,11 +43,13 @@ struct CatalogRoute
 };
 
 // Answers every request of the content interface, under "/api/v1/" and "/vi/api/v1/", and the
-// pictures the records point at. Knows nothing of sockets, so it can be exercised directly.
+// pictures the records point at, for one edition of the catalogue. Knows nothing of sockets, so
+// it can be exercised directly.
 class CatalogRouter
 {
 public:
-    CatalogRouter(const Catalog &catalog, PictureStore &pictures);
+    // pictures: outlives the router.
+    CatalogRouter(Catalog catalog, PictureSource &pictures);
 
     // Both safe to call from several threads at once.
     CatalogRoute resolve(const CatalogRequest &request) const;
@@ -64,6 +66,8 @@ private:
     CatalogReply pictureList(const QList<const CatalogPicture *> &pictures, const RecordWriter &writer, int page) const;
     CatalogReply bookEntries(const CatalogBook &book, const RecordWriter &writer, int page) const;
 
-    const Catalog &m_catalog;
-    PictureStore &m_pictures;
+    CatalogReply png(const QByteArray &bytes) const;
+
+    const Catalog m_catalog;
+    PictureSource &m_pictures;
 };

@@ -21,7 +21,7 @@ QJsonObject RecordWriter::picture(const CatalogPicture &picture) const
 {
     return {
         {QStringLiteral("id"), picture.id},
-        {QStringLiteral("name"), picture.design.name.in(m_language)},
+        {QStringLiteral("name"), picture.name.in(m_language)},
         {QStringLiteral("image_url"), m_origin + PicturePaths::preview(picture.id)},
         {QStringLiteral("coloring_url"), m_origin + PicturePaths::lineArt(picture.id)},
         {QStringLiteral("created_at"), timestamp(picture.createdAt)},

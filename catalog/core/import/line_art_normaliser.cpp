@@ -17,7 +17,9 @@ QImage decodeRaster(const QByteArray &bytes, const QByteArray &format, QString &
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QSize claimed = reader.size();
+    // canRead() looks at the signature only, so a file of another kind is told apart before a
+    // decoder complains about it.
+    const QSize claimed = reader.canRead() ? reader.size() : QSize();
     if (!claimed.isValid()) {
         failure = QStringLiteral("not a %1 picture").arg(QString::fromLatin1(format));
         return {};

@@ -1,19 +1,26 @@
 #pragma once
 
-#include "art/art_design.h"
+#include "art/line_art.h"
 #include "art/localized_name.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 struct CatalogPicture
 {
     qint64 id = 0;
-    ArtDesign design;
+    LocalizedName name;
+    // How the server draws the picture; empty for a picture whose images are kept in a store.
+    std::function<LineArt()> draw;
     QDateTime createdAt;
     QDateTime updatedAt;
-    int popularity = 0;
-    QStringList searchWords; // folded words of the names of the picture and its books, both languages
+    qint64 popularity = 0;
+    // The folded words of the names of the picture and of its books, in each language.
+    QStringList englishWords;
+    QStringList vietnameseWords;
 };
 
 struct CatalogBook
@@ -23,7 +30,7 @@ struct CatalogBook
     QDateTime createdAt;
     QDateTime updatedAt;
     bool hasCover = true;
-    qint64 coverPictureId = 0; // the picture drawn on the cover
+    qint64 coverPictureId = 0; // the picture drawn on the cover, for a drawn catalogue
     QList<qint64> subBookIds;  // a book holds either sub-books or pictures
     QList<qint64> pictureIds;
 };

@@ -5,6 +5,13 @@
 
 namespace {
 
+// The names of a picture's books, outermost first, in each language.
+struct LocalizedNames
+{
+    QStringList english;
+    QStringList vietnamese;
+};
+
 const QDateTime catalogueStart(QDate(2025, 1, 6), QTime(8, 0), Qt::UTC);
 
 class Numbering
@@ -23,9 +30,10 @@ public:
 private:
     // Top-level books take the first ids so the book list reads 1, 2, 3...; sub-books follow.
     // Returns the picture drawn on the book's cover.
-    qint64 addBook(const BookOutline &outline, qint64 id, const QStringList &parentNames)
+    qint64 addBook(const BookOutline &outline, qint64 id, const LocalizedNames &parentNames)
     {
-        const QStringList names = parentNames + QStringList{outline.name.english, outline.name.vietnamese};
+        const LocalizedNames names{parentNames.english + QStringList{outline.name.english},
+                                   parentNames.vietnamese + QStringList{outline.name.vietnamese}};
         CatalogBook book;
         book.id = id;
         book.name = outline.name;
@@ -55,19 +63,20 @@ private:
         return stored.coverPictureId;
     }
 
-    qint64 addPicture(const ArtDesign &design, const QStringList &bookNames)
+    qint64 addPicture(const ArtDesign &design, const LocalizedNames &bookNames)
     {
         const qint64 id = CatalogGenerator::firstPictureId + pictures.size();
         const quint64 hash = stableHash(quint64(id));
         CatalogPicture picture;
         picture.id = id;
-        picture.design = design;
+        picture.name = design.name;
+        picture.draw = design.draw;
         // Roughly one picture a day in id order, with jitter so creation order is not id order.
         picture.createdAt = catalogueStart.addSecs(pictures.size() * 86400 + qint64(hash % (3 * 86400)));
         picture.updatedAt = picture.createdAt.addSecs(qint64((hash >> 20) % (20 * 86400)));
         picture.popularity = int((hash >> 40) % 10000);
-        picture.searchWords = SearchFolding::words(
-            (QStringList{design.name.english, design.name.vietnamese} + bookNames).join(QLatin1Char(' ')));
+        picture.englishWords = SearchFolding::words(bookNames.english + QStringList{design.name.english});
+        picture.vietnameseWords = SearchFolding::words(bookNames.vietnamese + QStringList{design.name.vietnamese});
         pictures.append(picture);
         return id;
     }

@@ -24,4 +24,9 @@ QStringList words(const QString &text)
     return fold(text).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+QStringList words(const QStringList &texts)
+{
+    return words(texts.join(QLatin1Char(' ')));
+}
+
 } // namespace SearchFolding

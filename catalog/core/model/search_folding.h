@@ -9,5 +9,6 @@ namespace SearchFolding {
 
 QString fold(const QString &text);
 QStringList words(const QString &text);
+QStringList words(const QStringList &texts);
 
 } // namespace SearchFolding

@@ -107,22 +107,28 @@ void PictureStore::removeUnfinishedFiles() const
 
 QByteArray PictureStore::previewPng(const CatalogPicture &picture)
 {
+    if (!picture.draw)
+        return {};
     return cached(QStringLiteral("preview-%1.png").arg(picture.id), [&picture] {
-        return ArtRenderer::preview(picture.design.draw(), previewSize);
+        return ArtRenderer::preview(picture.draw(), previewSize);
     });
 }
 
 QByteArray PictureStore::lineArtPng(const CatalogPicture &picture)
 {
+    if (!picture.draw)
+        return {};
     return cached(QStringLiteral("line-art-%1.png").arg(picture.id), [&picture] {
-        return ArtRenderer::lineArt(picture.design.draw(), lineArtSize);
+        return ArtRenderer::lineArt(picture.draw(), lineArtSize);
     });
 }
 
-QByteArray PictureStore::coverPng(const CatalogBook &book, const CatalogPicture &coverPicture)
+QByteArray PictureStore::coverPng(const CatalogBook &book, const CatalogPicture *coverPicture)
 {
-    return cached(QStringLiteral("cover-%1.png").arg(book.id), [&book, &coverPicture] {
-        return ArtRenderer::coloredCover(coverPicture.design.draw(), coverSize, quint64(book.id));
+    if (!coverPicture || !coverPicture->draw)
+        return {};
+    return cached(QStringLiteral("cover-%1.png").arg(book.id), [&book, coverPicture] {
+        return ArtRenderer::coloredCover(coverPicture->draw(), coverSize, quint64(book.id));
     });
 }
 

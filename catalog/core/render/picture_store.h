@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/catalog_entries.h"
+#include "picture_source.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,32 +11,27 @@
 #include <memory>
 #include <mutex>
 
-// Hands out the server's pictures as PNG bytes. Each picture is drawn once, on first request,
+// Hands out the pictures the server draws as PNG bytes. Each picture is drawn once, on first request,
 // then kept in memory and in the cache directory, whose files are named only from numeric ids.
 // Safe to call from several threads at once. The cache directory is trusted only as far as
 // checked: files are opened without following symbolic links, must be regular files and whole
 // PNG pictures (anything else is drawn again), and new ones are written beside their final name,
 // flushed to the disk and renamed into place. Files left half-written by a program that ended
 // are removed at start.
-class PictureStore
+class PictureStore : public PictureSource
 {
 public:
-    static constexpr QSize previewSize{320, 400};
-    static constexpr QSize lineArtSize{1080, 1350};
-    static constexpr QSize coverSize{400, 500};
-    static constexpr QSize placeholderSize{1080, 1350};
-
     // The cache directory by path, created when missing.
     explicit PictureStore(const QString &cacheDirectory);
     // The cache directory as an open descriptor, which the store takes and closes; -1: no cache.
     explicit PictureStore(int cacheDirectory);
-    ~PictureStore();
+    ~PictureStore() override;
     Q_DISABLE_COPY_MOVE(PictureStore)
 
-    QByteArray previewPng(const CatalogPicture &picture);
-    QByteArray lineArtPng(const CatalogPicture &picture);
-    QByteArray coverPng(const CatalogBook &book, const CatalogPicture &coverPicture);
-    QByteArray placeholderPng();
+    QByteArray previewPng(const CatalogPicture &picture) override;
+    QByteArray lineArtPng(const CatalogPicture &picture) override;
+    QByteArray coverPng(const CatalogBook &book, const CatalogPicture *coverPicture) override;
+    QByteArray placeholderPng() override;
 
 private:
     struct Entry

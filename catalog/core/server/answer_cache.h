@@ -14,11 +14,12 @@ struct PreparedAnswer
     QByteArray body;
     QByteArray etag; // empty unless the status is 200
     QByteArray cacheControl;
+    qint64 openedPicture = 0; // see CatalogReply
 };
 
-// Answers by request target. Every answer is a function of the target alone (the catalogue is
-// read-only and the pictures are drawn the same way every time), so they are made once and
-// shared by all threads. Bounded in memory, counting what each entry really holds, and in
+// Answers by request target. Every answer is a function of the target alone (an edition of the
+// catalogue is read-only and its pictures never change), so they are made once and shared by all
+// threads. Bounded in memory, counting what each entry really holds, and in
 // entries: when either would pass its limit, it starts over.
 class AnswerCache
 {

@@ -2,6 +2,7 @@
 
 #include "api/catalog_router.h"
 #include "https_session.h"
+#include "open_tally.h"
 #include "server_origin.h"
 #include "tls_context.h"
 
@@ -103,9 +104,9 @@ struct CatalogServer::Running
     std::vector<std::thread> threads;
 };
 
-CatalogServer::CatalogServer(const CatalogRouter &router, const QSslConfiguration &tls, QObject *parent)
+CatalogServer::CatalogServer(std::shared_ptr<const CatalogRouter> router, const QSslConfiguration &tls, QObject *parent)
     : QObject(parent)
-    , m_router(router)
+    , m_router(std::move(router))
     , m_tls(tls)
 {
 }
@@ -143,9 +144,8 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
         return 0;
     }
     const quint16 listening = running->acceptor.local_endpoint().port();
-    running->shared.answering = std::make_unique<const RequestAnswering>(
-            m_router, m_publicOrigin.isEmpty() ? serverOrigin(address, listening) : m_publicOrigin,
-            std::time_t(m_router.lastModified().toSecsSinceEpoch()), answerCacheBytes);
+    m_origin = m_publicOrigin.isEmpty() ? serverOrigin(address, listening) : m_publicOrigin;
+    running->shared.answering = answering();
 
     running->accept();
     const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
@@ -153,6 +153,19 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
         running->threads.emplace_back([io = &running->io] { io->run(); });
     m_running = std::move(running);
     return listening;
+}
+
+std::shared_ptr<const RequestAnswering> CatalogServer::answering() const
+{
+    return std::make_shared<const RequestAnswering>(m_router, m_origin, std::time_t(m_router->lastModified().toSecsSinceEpoch()),
+                                                    answerCacheBytes, m_opens.get());
+}
+
+void CatalogServer::publish(std::shared_ptr<const CatalogRouter> router)
+{
+    m_router = std::move(router);
+    if (m_running)
+        m_running->shared.answering = answering();
 }
 
 void CatalogServer::stop()

@@ -9,16 +9,18 @@
 #include <memory>
 
 class CatalogRouter;
+class OpenTally;
+class RequestAnswering;
 
 // The HTTPS front of the catalogue: every request goes to the router, whatever its path or method.
 // Connections are served on the server's own threads, each within ServerLimits; the router and
-// its picture store are called from those threads. The server keeps no state between requests.
+// its picture source are called from those threads. The server keeps no state between requests.
 class CatalogServer : public QObject
 {
     Q_OBJECT
 
 public:
-    CatalogServer(const CatalogRouter &router, const QSslConfiguration &tls, QObject *parent = nullptr);
+    CatalogServer(std::shared_ptr<const CatalogRouter> router, const QSslConfiguration &tls, QObject *parent = nullptr);
     // Stops serving, as stop() does.
     ~CatalogServer() override;
 
@@ -27,6 +29,12 @@ public:
     // "https://host[:port]" to put before the addresses in answers, for a server behind a proxy;
     // empty: this server's own address.
     void setPublicOrigin(const QString &origin) { m_publicOrigin = origin; }
+    // Where each line art sent whole is counted as an open of its picture; null: nowhere.
+    void setOpenTally(std::shared_ptr<OpenTally> opens) { m_opens = std::move(opens); }
+
+    // Serves a new edition of the catalogue from now on: requests already read finish with the
+    // edition they began with, and answers kept for the old one are dropped with it.
+    void publish(std::shared_ptr<const CatalogRouter> router);
 
     // Listens on the address; port 0 picks a free one. Returns the port, or 0 on failure
     // (errorString() says why).
@@ -42,10 +50,14 @@ signals:
 private:
     struct Running;
 
-    const CatalogRouter &m_router;
+    std::shared_ptr<const RequestAnswering> answering() const;
+
+    std::shared_ptr<const CatalogRouter> m_router;
+    std::shared_ptr<OpenTally> m_opens;
     QSslConfiguration m_tls;
     ServerLimits m_limits;
     QString m_publicOrigin;
+    QString m_origin; // the prefix of the addresses handed out, once started
     QString m_error;
     std::unique_ptr<Running> m_running;
 };

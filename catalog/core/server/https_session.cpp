@@ -113,7 +113,7 @@ private:
             return refuse(http::status::bad_request, "malformed request");
         if (error)
             return ended("read", error);
-        send(m_shared.answering->answer(m_parser->get(), std::time(nullptr)));
+        send(m_shared.answering.load()->answer(m_parser->get(), std::time(nullptr)));
     }
 
     void refuse(http::status status, const char *message)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,8 +26,9 @@ struct SessionShared
     boost::asio::ssl::context &tls;
     const ServerLimits limits;
     ConnectionSlots connections;
-    // Set before the first connection is served.
-    std::unique_ptr<const RequestAnswering> answering;
+    // The edition served: set before the first connection is served, replaced when the
+    // catalogue changes. Each request takes the one current when it is read.
+    std::atomic<std::shared_ptr<const RequestAnswering>> answering;
     std::function<void(const QString &)> log;
 };
 

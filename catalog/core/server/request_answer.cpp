@@ -2,6 +2,7 @@
 
 #include "answer_headers.h"
 #include "api/catalog_router.h"
+#include "open_tally.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,7 +38,7 @@ std::shared_ptr<const PreparedAnswer> prepare(const CatalogReply &reply)
     return std::make_shared<const PreparedAnswer>(PreparedAnswer{
         reply.status, reply.contentType, reply.body,
         reply.status == 200 ? AnswerHeaders::strongEtag(reply.body) : QByteArray(),
-        AnswerHeaders::cacheControl(reply.status, reply.contentType)});
+        AnswerHeaders::cacheControl(reply.status, reply.contentType), reply.openedPicture});
 }
 
 // The target as the router reads it: path and query, percent-encoding kept, fragment dropped.
@@ -93,8 +94,10 @@ QString loggableRequestText(const QByteArray &text)
     return shown;
 }
 
-RequestAnswering::RequestAnswering(const CatalogRouter &router, QString origin, std::time_t lastModified, qsizetype cacheBytes)
-    : m_router(router)
+RequestAnswering::RequestAnswering(std::shared_ptr<const CatalogRouter> router, QString origin, std::time_t lastModified,
+                                   qsizetype cacheBytes, OpenTally *opens)
+    : m_router(std::move(router))
+    , m_opens(opens)
     , m_origin(std::move(origin))
     , m_lastModified(lastModified)
     , m_lastModifiedText(AnswerHeaders::httpDate(lastModified))
@@ -139,6 +142,8 @@ RequestAnswer RequestAnswering::answer(const CatalogHttpRequest &request, std::t
         }
     }
     setBody(made, withBody);
+    if (withBody && m_opens && made.prepared->openedPicture > 0)
+        m_opens->count(made.prepared->openedPicture);
     made.logLine = loggableRequestText(bytes(request.method_string())) + u' ' + loggableRequestText(bytes(request.target())) + u' '
             + QString::number(made.response.result_int()) + u' ' + QString::number(withBody ? made.prepared->body.size() : 0)
             + QStringLiteral(" bytes");
@@ -156,7 +161,7 @@ std::shared_ptr<const PreparedAnswer> RequestAnswering::prepared(const CatalogHt
             return cached;
     }
     const QByteArray method = get ? QByteArrayLiteral("GET") : bytes(request.method_string());
-    const CatalogRoute route = m_router.resolve(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin));
+    const CatalogRoute route = m_router->resolve(CatalogRequest::fromUrl(method, targetUrl(request.target()), m_origin));
     // Answers are kept under their one spelling only: any other key is one a client can vary
     // without end, and each would take a place of its own.
     const bool keep = route.found();
@@ -164,7 +169,7 @@ std::shared_ptr<const PreparedAnswer> RequestAnswering::prepared(const CatalogHt
         if (std::shared_ptr<const PreparedAnswer> cached = m_answers.find(route.canonicalTarget))
             return cached;
     }
-    const CatalogReply reply = m_router.answer(route, m_origin);
+    const CatalogReply reply = m_router->answer(route, m_origin);
     std::shared_ptr<const PreparedAnswer> made = prepare(reply);
     if (keep && reply.status == 200)
         m_answers.insert(route.canonicalTarget, made);

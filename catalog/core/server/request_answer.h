@@ -13,6 +13,7 @@
 #include <memory>
 
 class CatalogRouter;
+class OpenTally;
 
 using CatalogHttpRequest = boost::beast::http::request<boost::beast::http::empty_body>;
 
@@ -29,13 +30,14 @@ struct RequestAnswer
 // Answers requests whose header has been read, with no input or output of its own: routing, the
 // answer cache, the validators and 304, HEAD, and the refusal of requests that carry a body or
 // state their length twice. The connection only reads requests and writes what this makes.
-// Safe to call from several threads at once.
+// Serves one edition of the catalogue, the router's. Safe to call from several threads at once.
 class RequestAnswering
 {
 public:
     // lastModified: when the catalogue last changed; origin: the prefix of every address handed
-    // out.
-    RequestAnswering(const CatalogRouter &router, QString origin, std::time_t lastModified, qsizetype cacheBytes);
+    // out; opens: where line art sent whole is counted, or null.
+    RequestAnswering(std::shared_ptr<const CatalogRouter> router, QString origin, std::time_t lastModified,
+                     qsizetype cacheBytes, OpenTally *opens = nullptr);
 
     // The answer at time now (it dates the answer).
     RequestAnswer answer(const CatalogHttpRequest &request, std::time_t now) const;
@@ -47,7 +49,8 @@ private:
     std::shared_ptr<const PreparedAnswer> prepared(const CatalogHttpRequest &request) const;
     bool notModified(const CatalogHttpRequest &request, const QByteArray &etag) const;
 
-    const CatalogRouter &m_router;
+    const std::shared_ptr<const CatalogRouter> m_router;
+    OpenTally *const m_opens;
     const QString m_origin;
     const std::time_t m_lastModified;
     const QByteArray m_lastModifiedText;

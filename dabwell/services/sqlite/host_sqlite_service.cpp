@@ -42,7 +42,7 @@ std::shared_ptr<SqliteDatabase> HostSqliteService::openDatabase(const QString &p
     if (auto open = m_connections.value(key).lock())
         return open;
     m_connections.removeIf([](const auto &entry) { return entry.value().expired(); });
-    auto connection = std::make_shared<SqliteConnection>(path, version, std::move(onCreate), std::move(onUpgrade));
+    auto connection = std::make_shared<ThreadedSqliteConnection>(path, version, std::move(onCreate), std::move(onUpgrade));
     m_connections.insert(key, connection);
     return connection;
 }

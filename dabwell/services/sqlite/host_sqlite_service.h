@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QMutex>
 
-class SqliteConnection;
+class ThreadedSqliteConnection;
 
 // SQLite on the system's library: one connection, with its own thread, per database file.
 class HostSqliteService final : public SqliteService
@@ -27,5 +27,5 @@ private:
     const QString m_databaseDirectory;
     QMutex m_mutex;
     // Handles own their connection; an entry lives as long as some handle does.
-    QHash<QString, std::weak_ptr<SqliteConnection>> m_connections;
+    QHash<QString, std::weak_ptr<ThreadedSqliteConnection>> m_connections;
 };

@@ -4,7 +4,7 @@
 
 #include <QPromise>
 
-SqliteConnection::SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
+ThreadedSqliteConnection::ThreadedSqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
                                    SqliteService::UpgradeCallback onUpgrade)
     : m_path(path)
     , m_version(version)
@@ -16,19 +16,19 @@ SqliteConnection::SqliteConnection(const QString &path, int version, SqliteServi
     m_thread.setObjectName(QStringLiteral("SQLite ") + path);
 }
 
-SqliteConnection::~SqliteConnection()
+ThreadedSqliteConnection::~ThreadedSqliteConnection()
 {
     m_thread.waitForDone();
     m_session.reset();
 }
 
-QString SqliteConnection::path() const
+QString ThreadedSqliteConnection::path() const
 {
     return m_path;
 }
 
 template<class T>
-QFuture<T> SqliteConnection::schedule(std::function<T(SqliteSession &)> work)
+QFuture<T> ThreadedSqliteConnection::schedule(std::function<T(SqliteSession &)> work)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -48,46 +48,46 @@ QFuture<T> SqliteConnection::schedule(std::function<T(SqliteSession &)> work)
     return future;
 }
 
-SqliteSession &SqliteConnection::session()
+SqliteSession &ThreadedSqliteConnection::session()
 {
     if (!m_session)
         m_session = SqliteSession::open(m_path, m_version, m_onCreate, m_onUpgrade);
     return *m_session;
 }
 
-QFuture<void> SqliteConnection::execute(const QString &sql, const QVariantList &arguments)
+QFuture<void> ThreadedSqliteConnection::execute(const QString &sql, const QVariantList &arguments)
 {
     return schedule<void>([sql, arguments](SqliteSession &db) { db.execute(sql, arguments); });
 }
 
-QFuture<qint64> SqliteConnection::insert(const QString &sql, const QVariantList &arguments)
+QFuture<qint64> ThreadedSqliteConnection::insert(const QString &sql, const QVariantList &arguments)
 {
     return schedule<qint64>([sql, arguments](SqliteSession &db) { return db.insert(sql, arguments); });
 }
 
-QFuture<int> SqliteConnection::update(const QString &sql, const QVariantList &arguments)
+QFuture<int> ThreadedSqliteConnection::update(const QString &sql, const QVariantList &arguments)
 {
     return schedule<int>([sql, arguments](SqliteSession &db) { return db.update(sql, arguments); });
 }
 
-QFuture<int> SqliteConnection::remove(const QString &table, const QString &where, const QVariantList &whereArguments)
+QFuture<int> ThreadedSqliteConnection::remove(const QString &table, const QString &where, const QVariantList &whereArguments)
 {
     return schedule<int>([table, where, whereArguments](SqliteSession &db) {
         return db.remove(table, where, whereArguments);
     });
 }
 
-QFuture<QList<SqliteRow>> SqliteConnection::queryTable(const QString &table)
+QFuture<QList<SqliteRow>> ThreadedSqliteConnection::queryTable(const QString &table)
 {
     return schedule<QList<SqliteRow>>([table](SqliteSession &db) { return db.queryTable(table); });
 }
 
-QFuture<QList<SqliteRow>> SqliteConnection::query(const QString &sql, const QVariantList &arguments)
+QFuture<QList<SqliteRow>> ThreadedSqliteConnection::query(const QString &sql, const QVariantList &arguments)
 {
     return schedule<QList<SqliteRow>>([sql, arguments](SqliteSession &db) { return db.query(sql, arguments); });
 }
 
-QFuture<void> SqliteConnection::transaction(std::function<void(SqliteExecutor &)> unit)
+QFuture<void> ThreadedSqliteConnection::transaction(std::function<void(SqliteExecutor &)> unit)
 {
     return schedule<void>([unit = std::move(unit)](SqliteSession &db) { db.transaction(unit); });
 }

@@ -9,13 +9,13 @@ class SqliteSession;
 // One database file and the thread that owns its connection. Operations are queued to that thread
 // and carried out one at a time, in the order they were issued; the file is opened by the first of
 // them, and again by the next one after a failed open.
-class SqliteConnection final : public SqliteDatabase
+class ThreadedSqliteConnection final : public SqliteDatabase
 {
 public:
-    SqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
+    ThreadedSqliteConnection(const QString &path, int version, SqliteService::CreateCallback onCreate,
                      SqliteService::UpgradeCallback onUpgrade = {});
     // Finishes the operations already queued, then closes the file.
-    ~SqliteConnection() override;
+    ~ThreadedSqliteConnection() override;
 
     QString path() const override;
 

@@ -8,7 +8,8 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
 
 #include <QSslCertificate>
 #include <QSslKey>
@@ -27,15 +28,32 @@ constexpr qsizetype answerCacheBytes = 64 * 1024 * 1024;
 
 struct CatalogServer::Running
 {
-    Running(std::unique_ptr<net::ssl::context> context, const ServerLimits &limits)
+    Running(std::unique_ptr<net::ssl::context> context, const ServerLimits &limits, unsigned threadCount)
         : tls(std::move(context))
         , shared(*tls, limits)
+        , loops(makeLoops(threadCount))
+        , acceptor(*loops.front())
+        , acceptRetry(*loops.front())
     {
+        for (const std::unique_ptr<net::io_context> &loop : loops)
+            keepRunning.push_back(net::make_work_guard(*loop));
+    }
+
+    // One event loop per thread, each serving its own connections from start to end, as the
+    // connections are handed out in turn: a connection's steps never wait to wake another thread.
+    static std::vector<std::unique_ptr<net::io_context>> makeLoops(unsigned count)
+    {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (unsigned i = 0; i < count; ++i)
+            made.push_back(std::make_unique<net::io_context>(1));
+        return made;
     }
 
     void accept()
     {
-        acceptor.async_accept(net::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+        net::io_context &loop = *loops[nextLoop];
+        nextLoop = (nextLoop + 1) % loops.size();
+        acceptor.async_accept(loop.get_executor(), [this](boost::system::error_code error, tcp::socket socket) {
             if (error == net::error::operation_aborted)
                 return;
             if (isShortOfResources(error))
@@ -88,7 +106,10 @@ struct CatalogServer::Running
             return;
         // Answers go out as soon as they are written, not after the client's next ACK.
         socket.set_option(tcp::no_delay(true), error);
-        serveConnection(std::move(socket), from.address(), shared);
+        const auto loop = socket.get_executor();
+        net::post(loop, [this, socket = std::move(socket), from = from.address()]() mutable {
+            serveConnection(std::move(socket), from, shared);
+        });
     }
 
     static constexpr std::chrono::milliseconds acceptPause{100};
@@ -97,9 +118,12 @@ struct CatalogServer::Running
     // I/O context before what they use goes away.
     std::unique_ptr<net::ssl::context> tls;
     SessionShared shared;
-    net::io_context io;
-    tcp::acceptor acceptor{io};
-    net::steady_timer acceptRetry{io};
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    // A loop without connections waits for the next one instead of ending.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    std::size_t nextLoop = 0; // touched by the accepting chain only
+    tcp::acceptor acceptor;
+    net::steady_timer acceptRetry;
     bool shortOfResources = false; // touched by the accepting chain only, one step at a time
     std::vector<std::thread> threads;
 };
@@ -126,7 +150,8 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     if (!context)
         return 0;
 
-    auto running = std::make_unique<Running>(std::move(context), m_limits);
+    const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
+    auto running = std::make_unique<Running>(std::move(context), m_limits, threadCount);
     running->shared.log = [this](const QString &line) { emit requestServed(line); };
 
     boost::system::error_code error;
@@ -148,9 +173,8 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     running->shared.answering = answering();
 
     running->accept();
-    const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < threadCount; ++i)
-        running->threads.emplace_back([io = &running->io] { io->run(); });
+        running->threads.emplace_back([loop = running->loops[i].get()] { loop->run(); });
     m_running = std::move(running);
     return listening;
 }
@@ -172,7 +196,8 @@ void CatalogServer::stop()
 {
     if (!m_running)
         return;
-    m_running->io.stop();
+    for (const std::unique_ptr<net::io_context> &loop : m_running->loops)
+        loop->stop();
     for (std::thread &thread : m_running->threads)
         thread.join();
     m_running.reset();

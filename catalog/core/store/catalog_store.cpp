@@ -72,28 +72,45 @@ bool CatalogStore::createTables()
     const std::lock_guard lock(m_lock);
     const QString bytes = m_connection->bytesType();
     const QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS catalog_meta ("
+        QStringLiteral("CREATE TABLE catalog_meta ("
                        "singleton INTEGER PRIMARY KEY CHECK (singleton = 1), schema_version BIGINT NOT NULL, "
                        "next_id BIGINT NOT NULL, content_version BIGINT NOT NULL, opens_version BIGINT NOT NULL)"),
-        QStringLiteral("INSERT INTO catalog_meta VALUES (1, %1, 1, 0, 0) ON CONFLICT DO NOTHING").arg(schemaVersion),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS books ("
+        QStringLiteral("INSERT INTO catalog_meta VALUES (1, %1, 1, 0, 0)").arg(schemaVersion),
+        QStringLiteral("CREATE TABLE books ("
                        "id BIGINT PRIMARY KEY, path TEXT NOT NULL UNIQUE, parent_id BIGINT, "
                        "name_en TEXT NOT NULL, name_vi TEXT NOT NULL, cover %1, "
                        "created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)").arg(bytes),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS pictures ("
+        QStringLiteral("CREATE TABLE pictures ("
                        "id BIGINT PRIMARY KEY, path TEXT NOT NULL UNIQUE, book_id BIGINT, "
                        "name_en TEXT NOT NULL, name_vi TEXT NOT NULL, source_hash %1 NOT NULL, "
                        "line_art %1 NOT NULL, preview %1 NOT NULL, "
                        "created_ms BIGINT NOT NULL, updated_ms BIGINT NOT NULL)").arg(bytes),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS pictures_by_book ON pictures (book_id)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS picture_opens ("
+        QStringLiteral("CREATE INDEX pictures_by_book ON pictures (book_id)"),
+        QStringLiteral("CREATE TABLE picture_opens ("
                        "picture_id BIGINT NOT NULL, hour BIGINT NOT NULL, opens BIGINT NOT NULL, "
                        "PRIMARY KEY (picture_id, hour))"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS picture_opens_by_hour ON picture_opens (hour)"),
+        QStringLiteral("CREATE INDEX picture_opens_by_hour ON picture_opens (hour)"),
     };
-    // Servers sharing one database may start together and race to create the tables: the one
-    // that loses sees them made when it tries again.
+    const QStringList catalogueTables = {QStringLiteral("catalog_meta"), QStringLiteral("books"), QStringLiteral("pictures"),
+                                         QStringLiteral("picture_opens")};
+
+    // The tables are made in an empty database only: a database that holds anything else is
+    // left as it is. Servers sharing one database may start together and race to make them;
+    // the one that loses finds them made when it looks again.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto listed = run(m_connection->tablesStatement());
+        if (!listed)
+            return false;
+        QStringList tables;
+        for (const SqlConnection::Row &row : *listed)
+            tables.append(row.value(0).toString());
+        if (!tables.isEmpty()) {
+            if (!tables.contains(catalogueTables.first())) {
+                m_error = QStringLiteral("the database holds something other than a catalogue");
+                return false;
+            }
+            break;
+        }
         bool made = bool(run(QStringLiteral("BEGIN")));
         for (const QString &statement : statements)
             made = made && run(statement);
@@ -103,13 +120,26 @@ bool CatalogStore::createTables()
         if (attempt == 1)
             return false;
     }
+
     const auto found = run(QStringLiteral("SELECT schema_version FROM catalog_meta"));
-    if (!found || found->size() != 1)
+    if (!found || found->size() != 1) {
+        if (found)
+            m_error = QStringLiteral("the catalogue has lost its description");
         return false;
+    }
     if (found->first().value(0).toLongLong() != schemaVersion) {
         m_error = QStringLiteral("the catalogue was written by another version of tintaro-catalog (layout %1, this "
                                  "program reads %2)").arg(found->first().value(0).toLongLong()).arg(schemaVersion);
         return false;
+    }
+    const auto listed = run(m_connection->tablesStatement());
+    if (!listed)
+        return false;
+    for (const QString &table : catalogueTables) {
+        if (!std::any_of(listed->cbegin(), listed->cend(), [&table](const SqlConnection::Row &row) { return row.value(0) == table; })) {
+            m_error = QStringLiteral("the catalogue is incomplete: its table %1 is missing").arg(table);
+            return false;
+        }
     }
     return true;
 }

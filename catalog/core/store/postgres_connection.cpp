@@ -388,6 +388,11 @@ std::optional<QList<SqlConnection::Row>> PostgresConnection::fail(const QString 
     return std::nullopt;
 }
 
+QString PostgresConnection::tablesStatement() const
+{
+    return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
+}
+
 QString PostgresConnection::bytesType() const
 {
     return QStringLiteral("BYTEA");

@@ -25,6 +25,7 @@ public:
     Q_DISABLE_COPY_MOVE(PostgresConnection)
 
     std::optional<QList<Row>> run(const QString &statement, const QVariantList &parameters = {}) override;
+    QString tablesStatement() const override;
     QString bytesType() const override;
     QString lastError() const override;
 

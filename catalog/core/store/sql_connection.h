@@ -19,6 +19,8 @@ public:
     // Runs one statement. The rows it returned (none for most changes), or nothing on failure,
     // with the reason in lastError().
     virtual std::optional<QList<Row>> run(const QString &statement, const QVariantList &parameters = {}) = 0;
+    // The statement that lists the tables of the database, one name per row.
+    virtual QString tablesStatement() const = 0;
     // The column type that holds bytes.
     virtual QString bytesType() const = 0;
     virtual QString lastError() const = 0;

@@ -16,6 +16,10 @@ public:
     ~SqliteConnection() override;
 
     std::optional<QList<Row>> run(const QString &statement, const QVariantList &parameters) override;
+    QString tablesStatement() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'");
+    }
     QString bytesType() const override { return QStringLiteral("BLOB"); }
     QString lastError() const override { return m_error; }
 

@@ -17,6 +17,7 @@ int importFolder(CatalogStore &store, const QString &folder, QTextStream &out, Q
     const CatalogImport::Report report = CatalogImport::run(store, folder, QDateTime::currentMSecsSinceEpoch());
     for (const QString &problem : report.problems)
         err << problem << '\n';
+    err.flush();
     for (const QString &note : report.notes)
         out << note << '\n';
     out << report.added << " added, " << report.changed << " changed, " << report.unchanged << " unchanged, "

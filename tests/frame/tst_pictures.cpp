@@ -267,6 +267,30 @@ private slots:
         QCOMPARE(broken->state(), PictureView::State::Failed);
     }
 
+    // A page of thin lines shown far smaller than it is (a cover on a card) keeps its lines
+    // whole instead of breaking them into dots.
+    void thinLinesStayWholeWhenShownSmall()
+    {
+        QImage page(1000, 1250, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        for (int x = 3; x < page.width(); x += 40) {
+            for (int y = 0; y < page.height(); ++y)
+                page.setPixel(x, y, qRgb(0, 0, 0));
+        }
+        std::unique_ptr<PictureView> view(PictureView::fromImage(page));
+        view->resize(100, 125);
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.width(), 100);
+        // Each line is a tenth of a pixel wide on screen: the column it falls in is a little grey
+        // from top to bottom, where sampling the picture would miss it altogether.
+        for (int x = 3; x < page.width(); x += 40) {
+            for (int y = 0; y < shown.height(); ++y) {
+                QVERIFY2(qGray(shown.pixel(x / 10, y)) < 250,
+                         qPrintable(QStringLiteral("the line at %1 is missing at row %2").arg(x).arg(y)));
+            }
+        }
+    }
+
 private:
     NetworkImageLoader &loader() const { return m_frame->frame().pictures(); }
 

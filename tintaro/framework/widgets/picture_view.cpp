@@ -103,7 +103,21 @@ void PictureView::paintEvent(QPaintEvent *)
     if (m_state != State::Ready)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(fittedRect(m_image.size(), rect()), m_image);
+    const QRectF target = fittedRect(m_image.size(), rect());
+    painter.drawImage(target, shownImage((target.size() * devicePixelRatioF()).toSize()));
+}
+
+// Drawing a picture much smaller than it is samples a few of its pixels, and thin lines break up
+// into dots: it is shrunk once by averaging instead, and kept for as long as the size holds.
+const QImage &PictureView::shownImage(const QSize &pixels)
+{
+    if (pixels.width() * 2 > m_image.width() || pixels.isEmpty())
+        return m_image;
+    if (m_shrunk.size() != pixels || m_shrunkFrom != m_image.cacheKey()) {
+        m_shrunk = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_shrunkFrom = m_image.cacheKey();
+    }
+    return m_shrunk;
 }
 
 QRectF PictureView::fittedRect(const QSizeF &pictureSize, const QRectF &area)

@@ -50,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    const QImage &shownImage(const QSize &pixels);
     void setState(State state);
     void load();
 
@@ -57,6 +58,8 @@ private:
     QPointer<NetworkImageLoader> m_loader;
     QUrl m_url;
     QImage m_image;
+    QImage m_shrunk; // m_image at the size last shown, when much smaller
+    qint64 m_shrunkFrom = 0;
     Spinner *m_spinner;
     char32_t m_errorGlyph;
 };

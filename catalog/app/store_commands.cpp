@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -14,6 +15,9 @@ int importFolder(CatalogStore &store, const QString &folder, QTextStream &out, Q
         err << "tintaro-catalog: not a folder: " << folder << Qt::endl;
         return 1;
     }
+    // Each file that cannot be used gets its one line below: what the decoders say of it
+    // besides would only bury that line.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio=false\nqt.svg=false"));
     const CatalogImport::Report report = CatalogImport::run(store, folder, QDateTime::currentMSecsSinceEpoch());
     for (const QString &problem : report.problems)
         err << problem << '\n';

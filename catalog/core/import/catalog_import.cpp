@@ -157,6 +157,15 @@ private:
 
     QByteArray coverPng(const QString &path)
     {
+        // A sub-book's cover is often its parent's too: each picture is made a cover once.
+        const auto made = m_covers.constFind(path);
+        if (made != m_covers.cend())
+            return *made;
+        return m_covers[path] = makeCover(path);
+    }
+
+    QByteArray makeCover(const QString &path)
+    {
         QString problem;
         const QByteArray bytes = readFile(m_root.filePath(path), problem);
         const LineArtNormaliser::Normalised made = problem.isEmpty()
@@ -307,6 +316,7 @@ private:
     QHash<QString, StoredBook> m_storedBooks;
     QHash<QString, StoredPicture> m_storedPictures;
     QList<PictureWork> m_pending;
+    QHash<QString, QByteArray> m_covers;
     bool m_booksChanged = false;
 };
 

@@ -2,6 +2,7 @@
 // SQLite catalogue, served over loopback HTTPS by the server that reads it, and browsed with the
 // real routes and screens and real input.
 #include "catalogue_fixture.h"
+#include "filled_png.h"
 #include "frame_fixture.h"
 
 #include "api/catalog_router.h"
@@ -36,7 +37,6 @@
 #include <views/widgets/free_style_widget.h>
 #include <views/widgets/scribbo_widget.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -67,11 +67,7 @@ QByteArray ringPng()
     painter.setPen(QPen(Qt::black, 12));
     painter.drawEllipse(QPoint(300, 375), 200, 200);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    page.save(&buffer, "PNG");
-    return bytes;
+    return pngFile(page);
 }
 
 QByteArray names(const char *english, const char *vietnamese)

@@ -5,17 +5,22 @@
 #include <QColor>
 #include <QImage>
 
-// The PNG file of a picture of one colour, as a server sends pictures and the draft store keeps
-// them.
-inline QByteArray filledPng(QSize size, const QColor &color, QImage::Format format = QImage::Format_RGB32)
+// The PNG file of a picture, as a server sends pictures and the draft store keeps them.
+inline QByteArray pngFile(const QImage &image)
 {
-    QImage image(size, format);
-    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The PNG file of a picture of one colour.
+inline QByteArray filledPng(QSize size, const QColor &color, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(color);
+    return pngFile(image);
 }
 
 // A PNG whose header claims size; its pixel data is one row of a 1 x 1 picture, far too little.

@@ -3,9 +3,9 @@
 #include "line_art_normaliser.h"
 #include "picture_folder.h"
 #include "render/picture_source.h"
+#include "render/png_bytes.h"
 #include "store/catalog_store.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,15 +17,6 @@ namespace {
 // Pictures made ready and written per transaction: enough to keep every processor busy, few
 // enough that an import stopped half-way keeps most of its work.
 constexpr qsizetype batchSize = 64;
-
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 LocalizedName localized(const PictureFolder::Names &names)
 {

@@ -1,6 +1,7 @@
 #include "picture_store.h"
 
 #include "art_renderer.h"
+#include "png_bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,15 +23,6 @@ namespace {
 const QByteArray drawingRevision = QByteArrayLiteral("r1");
 // No picture of this server comes near it; a larger file is not one of ours.
 constexpr off_t largestPicture = 32 * 1024 * 1024;
-
-QByteArray encodePng(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The revision's directory inside the cache directory, created private and taken only as a
 // directory, not through a symbolic link. Closes the cache directory.
@@ -152,7 +144,7 @@ QByteArray PictureStore::cached(const QString &fileName, const std::function<QIm
         const QByteArray name = fileName.toLatin1();
         entry->png = readStored(name);
         if (entry->png.isEmpty()) {
-            entry->png = encodePng(render());
+            entry->png = pngBytes(render());
             store(name, entry->png);
         }
     });

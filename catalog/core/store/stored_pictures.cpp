@@ -2,8 +2,8 @@
 
 #include "catalog_store.h"
 #include "render/art_renderer.h"
+#include "render/png_bytes.h"
 
-#include <QBuffer>
 #include <QDebug>
 
 StoredPictures::StoredPictures(CatalogStore &store)
@@ -38,10 +38,6 @@ QByteArray StoredPictures::coverPng(const CatalogBook &book, const CatalogPictur
 
 QByteArray StoredPictures::placeholderPng()
 {
-    std::call_once(m_placeholderDrawn, [this] {
-        QBuffer buffer(&m_placeholder);
-        buffer.open(QIODevice::WriteOnly);
-        ArtRenderer::placeholder(placeholderSize).save(&buffer, "PNG");
-    });
+    std::call_once(m_placeholderDrawn, [this] { m_placeholder = pngBytes(ArtRenderer::placeholder(placeholderSize)); });
     return m_placeholder;
 }

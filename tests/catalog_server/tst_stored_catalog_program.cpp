@@ -1,7 +1,7 @@
 #include "catalog_process.h"
+#include "filled_png.h"
 #include "postgres_cluster.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,11 +124,7 @@ QByteArray picturePng(int shade)
         for (int x = 0; x < image.width() / 2; ++x)
             image.setPixelColor(x, y, color);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngFile(image);
 }
 
 // A publisher's folder: a book holding a sub-book with two pictures, one named by its sidecar,

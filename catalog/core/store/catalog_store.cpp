@@ -3,6 +3,8 @@
 #include "postgres_connection.h"
 #include "sqlite_connection.h"
 
+#include <algorithm>
+
 namespace {
 
 // The layout of the tables this program writes; a catalogue of another layout is not touched.
@@ -32,6 +34,14 @@ const char *imageColumn(StoredImage kind)
 const QString doomedBooks = QStringLiteral(
         "WITH RECURSIVE doomed(id) AS (SELECT id FROM books WHERE id = $1 "
         "UNION SELECT books.id FROM books JOIN doomed ON books.parent_id = doomed.id) ");
+
+// Entries in the order of their paths as the folder lists its files, whatever the order the
+// database's collation would give them.
+template<typename Entry>
+void sortByPath(QList<Entry> &entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
+}
 
 } // namespace
 
@@ -158,7 +168,7 @@ std::optional<QList<StoredBook>> CatalogStore::books()
     const std::lock_guard lock(m_lock);
     const auto rows = run(QStringLiteral("SELECT id, path, parent_id, name_en, name_vi, "
                                          "CASE WHEN cover IS NULL THEN 0 ELSE length(cover) END, created_ms, updated_ms "
-                                         "FROM books ORDER BY path"));
+                                         "FROM books"));
     if (!rows)
         return std::nullopt;
     QList<StoredBook> books;
@@ -168,6 +178,7 @@ std::optional<QList<StoredBook>> CatalogStore::books()
                       {row[3].toString(), row[4].toString()}, row[5].toLongLong() > 0,
                       row[6].toLongLong(), row[7].toLongLong()});
     }
+    sortByPath(books);
     return books;
 }
 
@@ -175,7 +186,7 @@ std::optional<QList<StoredPicture>> CatalogStore::pictures()
 {
     const std::lock_guard lock(m_lock);
     const auto rows = run(QStringLiteral("SELECT id, path, book_id, name_en, name_vi, source_hash, created_ms, updated_ms "
-                                         "FROM pictures ORDER BY path"));
+                                         "FROM pictures"));
     if (!rows)
         return std::nullopt;
     QList<StoredPicture> pictures;
@@ -185,6 +196,7 @@ std::optional<QList<StoredPicture>> CatalogStore::pictures()
                          {row[3].toString(), row[4].toString()}, row[5].toByteArray(),
                          row[6].toLongLong(), row[7].toLongLong()});
     }
+    sortByPath(pictures);
     return pictures;
 }
 

@@ -67,6 +67,7 @@ public:
     Q_DISABLE_COPY_MOVE(CatalogStore)
 
     std::optional<StoreVersions> versions();
+    // Both in the order of their paths.
     std::optional<QList<StoredBook>> books();
     std::optional<QList<StoredPicture>> pictures();
     // The PNG bytes kept for an entry: a picture's line art or preview, a book's cover. Empty

@@ -16,7 +16,7 @@ namespace {
 
 // Pictures made ready and written per transaction: enough to keep every processor busy, few
 // enough that an import stopped half-way keeps most of its work.
-constexpr qsizetype batchSize = 64;
+constexpr qsizetype batchSize = 128;
 
 LocalizedName localized(const PictureFolder::Names &names)
 {
@@ -223,27 +223,26 @@ private:
         m_pending.append(std::move(work));
     }
 
-    // Makes ready and writes the queued pictures, batch by batch.
+    // Makes ready and writes the queued pictures, batch by batch: each picture is read, compared
+    // and made on any processor, and the batch is then written in one transaction.
     bool flush()
     {
         for (qsizetype first = 0; first < m_pending.size(); first += batchSize) {
             QList<PictureWork> batch = m_pending.mid(first, batchSize);
-            for (PictureWork &work : batch)
+            QtConcurrent::blockingMap(batch, [this](PictureWork &work) {
                 compare(work);
-            QList<PictureWork *> changed;
-            for (PictureWork &work : batch) {
                 if (work.changed && work.problem.isEmpty())
-                    changed.append(&work);
-            }
-            QtConcurrent::blockingMap(changed, [](PictureWork *work) { makeImages(*work); });
+                    makeImages(work);
+            });
             if (!write(batch))
                 return false;
         }
         return true;
     }
 
-    // Tells whether the picture's file changed since it was stored, by its hash.
-    void compare(PictureWork &work)
+    // Tells whether the picture's file changed since it was stored, by its hash. Runs on any
+    // thread: it only reads what was stored before the import began.
+    void compare(PictureWork &work) const
     {
         QFile file(work.file);
         if (!file.open(QIODevice::ReadOnly)) {

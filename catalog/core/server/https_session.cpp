@@ -1,6 +1,6 @@
 #include "https_session.h"
 
-#include <boost/asio/strand.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -31,7 +31,8 @@ class Session : public IdleConnection, public std::enable_shared_from_this<Sessi
 {
 public:
     Session(net::ip::tcp::socket socket, const net::ip::address &from, SessionShared &shared)
-        : m_stream(std::move(socket), shared.tls)
+        : m_timer(socket.get_executor())
+        , m_stream(std::move(socket), shared.tls)
         , m_from(from)
         , m_shared(shared)
         , m_deadline(Clock::now() + shared.limits.connectionTimeout)
@@ -60,16 +61,41 @@ public:
     {
         net::post(m_stream.get_executor(), [self = shared_from_this()] {
             // A request may have begun since it was chosen to make room; it is answered.
+            beast::error_code ignored;
             if (self->m_waitingForRequest)
-                beast::get_lowest_layer(self->m_stream).close();
+                beast::get_lowest_layer(self->m_stream).close(ignored);
         });
     }
 
 private:
-    // Every wait ends at its own limit or at the end of the connection's life, whichever is first.
+    // Every wait ends at its own limit or at the end of the connection's life, whichever is first:
+    // then the connection is closed, which ends whatever it was waiting for. One timer serves the
+    // connection, set again only when it fires before the limit or the limit comes sooner, so a
+    // request moves its limits without a system call.
     void expireIn(std::chrono::milliseconds limit)
     {
-        beast::get_lowest_layer(m_stream).expires_at(std::min(Clock::now() + limit, m_deadline));
+        m_expiry = std::min(Clock::now() + limit, m_deadline);
+        if (!m_timerSet || m_expiry < m_timer.expiry())
+            setTimer();
+    }
+
+    void setTimer()
+    {
+        m_timerSet = true;
+        // A wait already under way ends as cancelled, and leaves the timer to this one. The
+        // timer does not keep the connection: one that ends takes its timer with it.
+        m_timer.expires_at(m_expiry);
+        m_timer.async_wait([weak = weak_from_this()](beast::error_code error) {
+            const std::shared_ptr<Session> self = weak.lock();
+            if (error || !self)
+                return;
+            if (Clock::now() < self->m_expiry)
+                return self->setTimer();
+            self->m_timerSet = false;
+            self->m_timedOut = true;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->m_stream).close(ignored);
+        });
     }
 
     // An idle connection waits for the first byte of its next request under the idle limit;
@@ -146,7 +172,7 @@ private:
         expireIn(closingTime);
         m_stream.async_shutdown([self = shared_from_this()](beast::error_code) {
             beast::error_code ignored;
-            beast::get_lowest_layer(self->m_stream).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->m_stream).shutdown(net::ip::tcp::socket::shutdown_both, ignored);
         });
     }
 
@@ -154,8 +180,8 @@ private:
     // requests, or a connection closed because a limit ran out, is no failure.
     void ended(const char *stage, const beast::error_code &error) const
     {
-        if (error == http::error::end_of_stream || error == net::error::eof || error == net::ssl::error::stream_truncated
-            || error == beast::error::timeout || error == net::error::operation_aborted)
+        if (m_timedOut || error == http::error::end_of_stream || error == net::error::eof
+            || error == net::ssl::error::stream_truncated || error == net::error::operation_aborted)
             return;
         log(QStringLiteral("- - %1 failed: %2").arg(QLatin1String(stage), QString::fromStdString(error.message())));
     }
@@ -166,7 +192,11 @@ private:
             m_shared.log(line);
     }
 
-    beast::ssl_stream<beast::tcp_stream> m_stream;
+    net::steady_timer m_timer;
+    Clock::time_point m_expiry;
+    bool m_timerSet = false;
+    bool m_timedOut = false;
+    beast::ssl_stream<net::ip::tcp::socket> m_stream;
     const net::ip::address m_from;
     SessionShared &m_shared;
     bool m_waitingForRequest = false;

@@ -1,27 +1,44 @@
 #include "search_index.h"
 
-#include <algorithm>
+#include <QHash>
 
-SearchIndex::SearchIndex(QList<QStringList> wordsByPicture)
-    : m_wordsByPicture(std::move(wordsByPicture))
+#include <algorithm>
+#include <bit>
+
+SearchIndex::SearchIndex(const QList<QStringList> &wordsByPicture)
+    : m_pictureCount(wordsByPicture.size())
 {
-    for (int place = 0; place < m_wordsByPicture.size(); ++place) {
-        QStringList &words = m_wordsByPicture[place];
-        words.removeDuplicates();
-        for (const QString &word : std::as_const(words))
-            m_entries.emplace_back(word, place);
+    QHash<QString, std::vector<int>> places;
+    for (int place = 0; place < wordsByPicture.size(); ++place) {
+        for (const QString &word : wordsByPicture[place]) {
+            std::vector<int> &of = places[word];
+            // A word twice in one name is one match.
+            if (of.empty() || of.back() != place)
+                of.push_back(place);
+        }
     }
-    std::sort(m_entries.begin(), m_entries.end());
+    m_words.reserve(std::size_t(places.size()));
+    for (auto entry = places.cbegin(); entry != places.cend(); ++entry)
+        m_words.push_back(entry.key());
+    std::sort(m_words.begin(), m_words.end());
+    m_places.reserve(m_words.size());
+    for (const QString &word : m_words)
+        m_places.push_back(std::move(places[word]));
 }
 
 std::pair<std::size_t, std::size_t> SearchIndex::range(const QString &prefix) const
 {
-    const auto begin = std::lower_bound(m_entries.cbegin(), m_entries.cend(), prefix,
-                                        [](const std::pair<QString, int> &entry, const QString &text) { return entry.first < text; });
+    const auto begin = std::lower_bound(m_words.cbegin(), m_words.cend(), prefix);
     auto end = begin;
-    while (end != m_entries.cend() && end->first.startsWith(prefix))
+    while (end != m_words.cend() && end->startsWith(prefix))
         ++end;
-    return {std::size_t(begin - m_entries.cbegin()), std::size_t(end - m_entries.cbegin())};
+    return {std::size_t(begin - m_words.cbegin()), std::size_t(end - m_words.cbegin())};
+}
+
+void SearchIndex::mark(Bits &bits, std::size_t word) const
+{
+    for (const int place : m_places[word])
+        bits[std::size_t(place) / 64] |= std::uint64_t(1) << (place % 64);
 }
 
 QList<int> SearchIndex::find(const QStringList &queryWords) const
@@ -31,32 +48,33 @@ QList<int> SearchIndex::find(const QStringList &queryWords) const
     if (words.isEmpty())
         return {};
 
-    // The candidates come from the word that begins the fewest entries; the other words are
-    // checked against each candidate's own few words.
-    std::pair<std::size_t, std::size_t> narrowest{0, m_entries.size() + 1};
+    const std::size_t blocks = std::size_t(m_pictureCount + 63) / 64;
+    Bits begun(blocks, ~std::uint64_t(0));
+    Bits whole(blocks, ~std::uint64_t(0));
     for (const QString &word : std::as_const(words)) {
-        const auto found = range(word);
-        if (found.second - found.first < narrowest.second - narrowest.first)
-            narrowest = found;
+        const auto [first, last] = range(word);
+        if (first == last)
+            return {};
+        Bits begins(blocks, 0);
+        Bits exact(blocks, 0);
+        for (std::size_t entry = first; entry < last; ++entry)
+            mark(begins, entry);
+        if (m_words[first] == word)
+            mark(exact, first);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            begun[block] &= begins[block];
+            whole[block] &= exact[block];
+        }
     }
-    std::vector<int> candidates;
-    candidates.reserve(narrowest.second - narrowest.first);
-    for (std::size_t i = narrowest.first; i < narrowest.second; ++i)
-        candidates.push_back(m_entries[i].second);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
-    QList<int> whole;
-    QList<int> begun;
-    for (const int place : candidates) {
-        const QStringList &own = m_wordsByPicture[place];
-        const bool matches = std::all_of(words.cbegin(), words.cend(), [&own](const QString &word) {
-            return std::any_of(own.cbegin(), own.cend(), [&word](const QString &name) { return name.startsWith(word); });
-        });
-        if (!matches)
-            continue;
-        const bool complete = std::all_of(words.cbegin(), words.cend(), [&own](const QString &word) { return own.contains(word); });
-        (complete ? whole : begun).append(place);
-    }
-    return whole + begun;
+    QList<int> found;
+    const auto collect = [&found, blocks](const auto &bitsOf) {
+        for (std::size_t block = 0; block < blocks; ++block) {
+            for (std::uint64_t bits = bitsOf(block); bits != 0; bits &= bits - 1)
+                found.append(int(block * 64 + std::size_t(std::countr_zero(bits))));
+        }
+    };
+    collect([&whole](std::size_t block) { return whole[block]; });
+    collect([&begun, &whole](std::size_t block) { return begun[block] & ~whole[block]; });
+    return found;
 }

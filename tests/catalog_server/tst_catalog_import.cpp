@@ -1,17 +1,22 @@
 #include "filled_png.h"
 #include "postgres_cluster.h"
 
+#include "api/catalog_router.h"
 #include "import/catalog_import.h"
 #include "render/picture_source.h"
 #include "store/catalog_store.h"
 #include "store/postgres_connection.h"
 #include "store/sqlite_connection.h"
 #include "store/stored_catalog.h"
+#include "store/stored_pictures.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -176,6 +181,8 @@ private slots:
     void importingTheSameFolderAgainChangesNothing();
     void changedFilesAndNamesAreUpdatedInPlace_data() { addStores(); }
     void changedFilesAndNamesAreUpdatedInPlace();
+    void aChangedPictureIsServedUnderANewAddress_data() { addStores(); }
+    void aChangedPictureIsServedUnderANewAddress();
     void removingTakesAnEntryWithWhatItHolds_data();
     void removingTakesAnEntryWithWhatItHolds();
     void opensAddUpByHour_data() { addStores(); }
@@ -509,6 +516,47 @@ void TestCatalogImport::changedFilesAndNamesAreUpdatedInPlace()
         if (coverChanged)
             QCOMPARE(QColor(middle(decodedPng(m_store->image(book.id, StoredImage::Cover).value_or(QByteArray())))), changedInk);
     }
+}
+
+// Pictures are kept by clients for as long as they like: a picture whose file changed gets a new
+// address, the old one still answers with the picture as it is now, and only the new one is the
+// spelling the server keeps its answer under.
+void TestCatalogImport::aChangedPictureIsServedUnderANewAddress()
+{
+    QVERIFY(importTree());
+    StoredPictures pictures(*m_store);
+    const auto addresses = [this, &pictures](const QString &name) {
+        const CatalogRouter router(*StoredCatalog::read(*m_store, QDateTime::currentDateTimeUtc()), pictures);
+        const QByteArray list = router.route(CatalogRequest::fromUrl("GET", QUrl(QStringLiteral("/api/v1/coloring_images?page=1")),
+                                                                     QStringLiteral("https://catalog.test"))).body;
+        for (const QJsonValue record : QJsonDocument::fromJson(list)[QStringLiteral("coloring_images")].toArray()) {
+            if (record[QStringLiteral("name")].toString() == name)
+                return QUrl(record[QStringLiteral("coloring_url")].toString());
+        }
+        return QUrl();
+    };
+    const auto answer = [this, &pictures](const QUrl &address) {
+        const CatalogRouter router(*StoredCatalog::read(*m_store, QDateTime::currentDateTimeUtc()), pictures);
+        const CatalogRequest request = CatalogRequest::fromUrl("GET", address, QStringLiteral("https://catalog.test"));
+        return std::pair{router.route(request), router.resolve(request).canonicalTarget};
+    };
+
+    const QUrl before = addresses(QStringLiteral("sleepy grey cat"));
+    QCOMPARE(before.query(), QStringLiteral("v=%1").arg(firstImportMs));
+    const auto [firstAnswer, firstSpelling] = answer(before);
+    QCOMPARE(firstAnswer.status, 200);
+    QCOMPARE(QString::fromUtf8(firstSpelling), before.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+
+    QVERIFY(put(m_tree->path(), "animals/cats/sleepy_grey-cat.png", drawing({200, 250}, changedInk)));
+    QVERIFY(importAgain(laterImportMs).storeError.isEmpty());
+
+    const QUrl after = addresses(QStringLiteral("sleepy grey cat"));
+    QCOMPARE(after.path(), before.path());
+    QCOMPARE(after.query(), QStringLiteral("v=%1").arg(laterImportMs));
+    const auto [oldAddressAnswer, oldAddressSpelling] = answer(before);
+    QCOMPARE(oldAddressAnswer.status, 200);
+    QCOMPARE(QColor::fromRgba(middle(decodedPng(oldAddressAnswer.body))), changedInk);
+    QCOMPARE(QString::fromUtf8(oldAddressSpelling), after.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority));
 }
 
 void TestCatalogImport::removingTakesAnEntryWithWhatItHolds_data()

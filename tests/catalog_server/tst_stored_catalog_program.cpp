@@ -421,7 +421,9 @@ void TestStoredCatalogProgram::servesTheStoredCatalogue()
     QVERIFY(isLineArtOf(get(server, lineArt(kitten)), 2));
     QVERIFY(isLineArtOf(get(server, lineArt(star)), 3));
     const QJsonObject starRecord = getJson(server, "/api/v1/coloring_images/search?q=star")["coloring_images"][0].toObject();
-    QCOMPARE(starRecord["coloring_url"].toString(), server.origin() + lineArt(star));
+    // Stored pictures can change: their addresses name the revision served.
+    const QString starLineArt = starRecord["coloring_url"].toString();
+    QVERIFY2(starLineArt.startsWith(server.origin() + lineArt(star) + "?v="), qPrintable(starLineArt));
     QVERIFY(isPreview(get(server, QUrl(starRecord["image_url"].toString()).path().toUtf8())));
     const QString cover = books[0]["image_url"].toString();
     QVERIFY2(cover.startsWith(server.origin() + "/static/books/"), qPrintable(cover));

@@ -137,15 +137,17 @@ CatalogRoute CatalogRouter::resolvePicture(const QStringList &segments) const
         route.kind = Kind::Placeholder;
     } else if (const std::optional<qint64> id = segments.size() == 3 ? QueryValues::id(segments[1]) : std::nullopt) {
         route.id = *id;
-        if (segments[0] == QLatin1String("pictures") && m_catalog.picture(*id)) {
+        const CatalogPicture *picture = segments[0] == QLatin1String("pictures") ? m_catalog.picture(*id) : nullptr;
+        const CatalogBook *book = segments[0] == QLatin1String("books") ? m_catalog.book(*id) : nullptr;
+        if (picture) {
             if (segments[2] == PicturePaths::previewFile)
                 route.kind = Kind::Preview;
             else if (segments[2] == PicturePaths::lineArtFile)
                 route.kind = Kind::LineArt;
-        } else if (segments[0] == QLatin1String("books") && segments[2] == PicturePaths::coverFile) {
-            const CatalogBook *book = m_catalog.book(*id);
-            if (book && book->hasCover)
-                route.kind = Kind::Cover;
+            route.canonicalTarget = PicturePaths::revisionQuery(picture->revision).toUtf8();
+        } else if (book && book->hasCover && segments[2] == PicturePaths::coverFile) {
+            route.kind = Kind::Cover;
+            route.canonicalTarget = PicturePaths::revisionQuery(book->revision).toUtf8();
         }
     }
     return route;

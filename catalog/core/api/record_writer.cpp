@@ -22,8 +22,8 @@ QJsonObject RecordWriter::picture(const CatalogPicture &picture) const
     return {
         {QStringLiteral("id"), picture.id},
         {QStringLiteral("name"), picture.name.in(m_language)},
-        {QStringLiteral("image_url"), m_origin + PicturePaths::preview(picture.id)},
-        {QStringLiteral("coloring_url"), m_origin + PicturePaths::lineArt(picture.id)},
+        {QStringLiteral("image_url"), m_origin + PicturePaths::preview(picture.id, picture.revision)},
+        {QStringLiteral("coloring_url"), m_origin + PicturePaths::lineArt(picture.id, picture.revision)},
         {QStringLiteral("created_at"), timestamp(picture.createdAt)},
         {QStringLiteral("updated_at"), timestamp(picture.updatedAt)},
     };
@@ -32,7 +32,7 @@ QJsonObject RecordWriter::picture(const CatalogPicture &picture) const
 QJsonObject RecordWriter::book(const CatalogBook &book) const
 {
     // A book without a cover says so with null, and the app shows its default cover.
-    const QJsonValue cover = book.hasCover ? QJsonValue(m_origin + PicturePaths::cover(book.id))
+    const QJsonValue cover = book.hasCover ? QJsonValue(m_origin + PicturePaths::cover(book.id, book.revision))
                                            : QJsonValue(QJsonValue::Null);
     return {
         {QStringLiteral("id"), book.id},

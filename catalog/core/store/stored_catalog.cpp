@@ -26,6 +26,7 @@ Catalog build(const QList<StoredBook> &books, const QList<StoredPicture> &pictur
         book.createdAt = fromMs(stored.createdMs);
         book.updatedAt = fromMs(stored.updatedMs);
         book.hasCover = stored.hasCover;
+        book.revision = stored.updatedMs;
         catalogBooks.append(book);
     }
     for (const StoredBook &stored : books) {
@@ -54,6 +55,7 @@ Catalog build(const QList<StoredBook> &books, const QList<StoredPicture> &pictur
         picture.name = stored.name;
         picture.createdAt = fromMs(stored.createdMs);
         picture.updatedAt = fromMs(stored.updatedMs);
+        picture.revision = stored.updatedMs;
         const auto [english, vietnamese] = bookNames(stored.bookId);
         picture.englishWords = SearchFolding::words(english + QStringList{stored.name.english});
         picture.vietnameseWords = SearchFolding::words(vietnamese + QStringList{stored.name.vietnamese});

@@ -210,6 +210,9 @@ void TestCatalogLimits::aFullServerMakesRoomFromIdleConnections()
 void TestCatalogLimits::oneAddressCannotTakeEveryPlace()
 {
     const QHostAddress attacker(QStringLiteral("127.0.0.2"));
+    // Each of the server's threads holds descriptors of its own, as many as the machine has cores.
+    const int atRest = m_server.openDescriptors();
+    QVERIFY(atRest > 0);
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < 520; ++i) {
         silent.push_back(std::make_unique<QTcpSocket>());
@@ -226,7 +229,7 @@ void TestCatalogLimits::oneAddressCannotTakeEveryPlace()
     }
     // The program on main held a descriptor for each of the 512 it took.
     const int descriptors = m_server.openDescriptors();
-    QVERIFY2(descriptors < 64 + 40, qPrintable(QString::number(descriptors)));
+    QVERIFY2(descriptors < atRest + 64 + 16, qPrintable(QStringLiteral("%1, %2 at rest").arg(descriptors).arg(atRest)));
     RawClient overShare;
     QVERIFY(!overShare.connectFrom(attacker, m_server.port()));
 }

@@ -41,11 +41,16 @@ struct CatalogServer::Running
 
     // One event loop per thread, each serving its own connections from start to end, as the
     // connections are handed out in turn: a connection's steps never wait to wake another thread.
+    // Each loop sets up its reactor (a few descriptors of its own) here, not with its first
+    // connection, which may come when the descriptors have run out: the failure would be thrown
+    // out of the loop and end the server.
     static std::vector<std::unique_ptr<net::io_context>> makeLoops(unsigned count)
     {
         std::vector<std::unique_ptr<net::io_context>> made;
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i) {
             made.push_back(std::make_unique<net::io_context>(1));
+            const net::steady_timer reactorUser(*made.back());
+        }
         return made;
     }
 

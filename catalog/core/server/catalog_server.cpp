@@ -13,6 +13,7 @@
 
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +156,9 @@ quint16 CatalogServer::start(const QHostAddress &address, quint16 port)
     if (!context)
         return 0;
 
-    const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
+    // As many threads as processors this process may run on (a service limited to some, or a
+    // container, gets that many), and two at least.
+    const unsigned threadCount = unsigned(std::max(2, QThread::idealThreadCount()));
     auto running = std::make_unique<Running>(std::move(context), m_limits, threadCount);
     running->shared.log = [this](const QString &line) { emit requestServed(line); };
 

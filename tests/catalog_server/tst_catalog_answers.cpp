@@ -45,6 +45,8 @@ private slots:
     void answersKnowTheirOneSpelling_data();
     void answersKnowTheirOneSpelling();
     void theAnswerCacheIsBoundedInEntriesAndRealMemory();
+    void datesAreWrittenAsHttpDoes_data();
+    void datesAreWrittenAsHttpDoes();
 
 private:
     QTemporaryDir m_data;
@@ -228,3 +230,23 @@ void TestCatalogAnswers::theAnswerCacheIsBoundedInEntriesAndRealMemory()
 
 QTEST_MAIN(TestCatalogAnswers)
 #include "tst_catalog_answers.moc"
+
+void TestCatalogAnswers::datesAreWrittenAsHttpDoes_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("the first second") << qint64(0) << QByteArray("Thu, 01 Jan 1970 00:00:00 GMT");
+    QTest::newRow("the example of HTTP") << qint64(784111777) << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT");
+    QTest::newRow("a leap day of a year of hundreds") << qint64(951782400) << QByteArray("Tue, 29 Feb 2000 00:00:00 GMT");
+    QTest::newRow("the last second of a leap year") << qint64(1735689599) << QByteArray("Tue, 31 Dec 2024 23:59:59 GMT");
+    QTest::newRow("a hundred without a leap day") << qint64(4107542400) << QByteArray("Mon, 01 Mar 2100 00:00:00 GMT");
+    QTest::newRow("before the first second") << qint64(-1) << QByteArray("Wed, 31 Dec 1969 23:59:59 GMT");
+}
+
+void TestCatalogAnswers::datesAreWrittenAsHttpDoes()
+{
+    QFETCH(qint64, time);
+    QFETCH(QByteArray, text);
+    QCOMPARE(AnswerHeaders::httpDate(std::time_t(time)), text);
+    QCOMPARE(AnswerHeaders::parseHttpDate(text), std::optional<std::time_t>(time));
+}

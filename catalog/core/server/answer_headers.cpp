@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -11,18 +12,44 @@ constexpr std::array<const char *, 7> dayNames{"Sun", "Mon", "Tue", "Wed", "Thu"
 constexpr std::array<const char *, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+struct CivilDate
+{
+    int year;
+    int month; // 1 to 12
+    int day;
+};
+
+// The proleptic Gregorian date of a count of days since 1970-01-01, by eras of 400 years.
+CivilDate civilFromDays(std::int64_t days)
+{
+    days += 719468; // from 0000-03-01, so that a leap day ends its year
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153; // March is 0
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+}
+
 } // namespace
 
 namespace AnswerHeaders {
 
 QByteArray httpDate(std::time_t time)
 {
-    std::tm parts{};
-    gmtime_r(&time, &parts);
+    // Worked out from the count of days rather than with gmtime_r, which takes the process's time
+    // zone lock: every answer carries a date, on every server thread at once.
+    const std::int64_t seconds = std::int64_t(time);
+    const std::int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    const std::int64_t ofDay = seconds - days * 86400;
+    const CivilDate date = civilFromDays(days);
+    const int weekday = int((days % 7 + 11) % 7); // 1970-01-01 was a Thursday
     char text[40];
-    const int length = std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", dayNames[parts.tm_wday],
-                                     parts.tm_mday, monthNames[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
-                                     parts.tm_min, parts.tm_sec);
+    const int length = std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", dayNames[weekday], date.day,
+                                     monthNames[date.month - 1], date.year, int(ofDay / 3600), int(ofDay / 60 % 60),
+                                     int(ofDay % 60));
     return QByteArray(text, length);
 }
 

@@ -138,10 +138,11 @@ int main(int argc, char *argv[])
     }
     server.setLimits(options.limits);
     server.setPublicOrigin(options.publicOrigin);
-    // Lines come from the server's threads; each is written whole by one call.
+    // Lines come from the server's threads; each is written whole by one system call, which
+    // keeps lines apart without the lock of a stdio stream that every thread would wait on.
     QObject::connect(&server, &CatalogServer::requestServed, &server, [](const QString &line) {
         const QByteArray text = line.toLocal8Bit() + '\n';
-        std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.constData(), std::size_t(text.size()));
     }, Qt::DirectConnection);
 
     const quint16 port = server.start(options.bindAddress, options.port);

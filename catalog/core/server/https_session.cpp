@@ -6,9 +6,12 @@
 #include <boost/beast/ssl.hpp>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -19,6 +22,31 @@ namespace {
 
 // Longest time a closing connection waits for the client's TLS close.
 constexpr std::chrono::milliseconds closingTime{1000};
+
+// The most a TLS record carries.
+constexpr std::size_t recordBytes = 16 * 1024;
+
+// The status line and fields of a response as they go on the wire, after what out holds.
+void appendHead(std::string &out, const http::response_header<> &head)
+{
+    const auto append = [&out](beast::string_view text) { out.append(text.data(), text.size()); };
+    out += "HTTP/";
+    out += char('0' + head.version() / 10);
+    out += '.';
+    out += char('0' + head.version() % 10);
+    out += ' ';
+    out += std::to_string(head.result_int());
+    out += ' ';
+    append(head.reason());
+    out += "\r\n";
+    for (const auto &field : head) {
+        append(field.name_string());
+        out += ": ";
+        append(field.value());
+        out += "\r\n";
+    }
+    out += "\r\n";
+}
 
 // Parse errors of the request itself, as opposed to a connection that broke or ended.
 bool isMalformed(const beast::error_code &error)
@@ -154,10 +182,21 @@ private:
         write();
     }
 
+    // The head goes out in one record with as much of the body as fills it, the rest of the body
+    // in records of its own: an answer takes as many records (each a send) as its bytes need,
+    // not one more for the head, and only the first record's share of the body is copied.
     void write()
     {
         expireIn(m_shared.limits.requestTimeout);
-        http::async_write(m_stream, m_answer.response, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        const http::span_body<const char>::value_type body = m_answer.response.body();
+        m_head.clear();
+        appendHead(m_head, m_answer.response.base());
+        const std::size_t joined = std::min(body.size(), recordBytes - std::min(recordBytes, m_head.size()));
+        m_head.append(body.data(), joined);
+        m_out = {net::buffer(m_head), net::buffer(body.data() + joined, body.size() - joined)};
+        // A sequence with an empty second part would be copied whole into one buffer first.
+        const std::span<const net::const_buffer> out(m_out.data(), joined < body.size() ? 2 : 1);
+        net::async_write(m_stream, out, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error)
                 return self->ended("write", error);
             if (!self->m_answer.keepAlive)
@@ -204,6 +243,8 @@ private:
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
     RequestAnswer m_answer;
+    std::string m_head; // the head and the body's first part, kept from answer to answer
+    std::array<net::const_buffer, 2> m_out;
 };
 
 } // namespace

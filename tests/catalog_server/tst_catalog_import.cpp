@@ -191,6 +191,8 @@ private slots:
     void thePopularListRanksByOpensThenNewest();
     void searchFindsStoredNames_data() { addStores(); }
     void searchFindsStoredNames();
+    void picturesAreReadFromTheStoreOncePerRevision_data() { addStores(); }
+    void picturesAreReadFromTheStoreOncePerRevision();
 
     void whatIsNotACatalogueIsRefusedAndLeftAlone_data();
     void whatIsNotACatalogueIsRefusedAndLeftAlone();
@@ -854,3 +856,34 @@ void TestCatalogImport::aDatabaseOfAnotherKindIsRefusedUntouched()
 
 QTEST_MAIN(TestCatalogImport)
 #include "tst_catalog_import.moc"
+
+// Each edition of the catalogue asks for its pictures anew; the store is read once for each
+// revision of a picture, within a bound on the bytes kept.
+void TestCatalogImport::picturesAreReadFromTheStoreOncePerRevision()
+{
+    QVERIFY(openStore());
+    const qint64 firstId = addPicture(QStringLiteral("first.png"), QStringLiteral("first"), firstImportMs);
+    const qint64 secondId = addPicture(QStringLiteral("second.png"), QStringLiteral("second"), firstImportMs);
+    QVERIFY(firstId > 0 && secondId > 0);
+    CatalogPicture first;
+    first.id = firstId;
+    first.revision = firstImportMs;
+    CatalogPicture second = first;
+    second.id = secondId;
+
+    StoredPictures pictures(*m_store);
+    const QByteArray lineArt = pictures.lineArtPng(first);
+    QVERIFY(!lineArt.isEmpty());
+    // Room for one picture only.
+    StoredPictures cramped(*m_store, lineArt.size());
+    QCOMPARE(cramped.lineArtPng(first), lineArt);
+    QCOMPARE(cramped.lineArtPng(second), lineArt);
+
+    QCOMPARE(m_store->remove(firstId), std::optional<int>(1));
+    QCOMPARE(pictures.lineArtPng(first), lineArt);
+    QVERIFY(pictures.previewPng(first).isEmpty()); // not read before it was removed
+    QVERIFY(cramped.lineArtPng(first).isEmpty()); // made room for the second
+    CatalogPicture changed = first;
+    changed.revision = laterImportMs;
+    QVERIFY(pictures.lineArtPng(changed).isEmpty());
+}

@@ -22,7 +22,11 @@ cmake --build --preset default -j "$(nproc)" --target dabwell tintaro-catalog
 work=$(mktemp -d)
 catalog_pid=""
 cleanup() {
-  [[ -n "$catalog_pid" ]] && kill "$catalog_pid" 2>/dev/null || true
+  if [[ -n "$catalog_pid" ]]; then
+    kill "$catalog_pid" 2>/dev/null || true
+    # The server may be writing a picture into the folder: it ends before the folder goes.
+    wait "$catalog_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -228,9 +228,6 @@ void TestCatalogAnswers::theAnswerCacheIsBoundedInEntriesAndRealMemory()
     QVERIFY(cache.find("/large/9"));
 }
 
-QTEST_MAIN(TestCatalogAnswers)
-#include "tst_catalog_answers.moc"
-
 void TestCatalogAnswers::datesAreWrittenAsHttpDoes_data()
 {
     QTest::addColumn<qint64>("time");
@@ -250,3 +247,6 @@ void TestCatalogAnswers::datesAreWrittenAsHttpDoes()
     QCOMPARE(AnswerHeaders::httpDate(std::time_t(time)), text);
     QCOMPARE(AnswerHeaders::parseHttpDate(text), std::optional<std::time_t>(time));
 }
+
+QTEST_MAIN(TestCatalogAnswers)
+#include "tst_catalog_answers.moc"

@@ -854,9 +854,6 @@ void TestCatalogImport::aDatabaseOfAnotherKindIsRefusedUntouched()
     QCOMPARE(connection->run(rows).value_or(QList<SqlConnection::Row>()), rowsBefore);
 }
 
-QTEST_MAIN(TestCatalogImport)
-#include "tst_catalog_import.moc"
-
 // Each edition of the catalogue asks for its pictures anew; the store is read once for each
 // revision of a picture, within a bound on the bytes kept.
 void TestCatalogImport::picturesAreReadFromTheStoreOncePerRevision()
@@ -887,3 +884,6 @@ void TestCatalogImport::picturesAreReadFromTheStoreOncePerRevision()
     changed.revision = laterImportMs;
     QVERIFY(pictures.lineArtPng(changed).isEmpty());
 }
+
+QTEST_MAIN(TestCatalogImport)
+#include "tst_catalog_import.moc"

@@ -450,17 +450,14 @@ for row in "${rows[@]}"; do
         printf "%-10s %-9s %5d | %12.0f %12.0f | %12.2f %12.2f | %8.2f %8.2f\n", f[1], f[2], f[3], f[4], f[5], f[6], f[7],
                (f[5] > 0 ? f[4] / f[5] : 0), (f[7] > 0 ? f[6] / f[7] : 0) }'
 done
-echo "ratios are ours / nginx: req/s above 0.5 and p99 below 2 are within 2x of nginx; request logs on both sides"
+echo "ratios are ours / nginx: the aim is req/s of 0.9 or more in every row; request logs on both sides"
 echo
 echo "uncached answers, SQLite catalogue of $tiny_pictures pictures ($(tr '\n' ';' <"$work/targets.txt" | sed 's/;$//; s/;/; /'))"
 printf '%-9s %5s | %12s %12s\n' answer conns "req/s" "p99 ms"
-for row in "${uncached[@]}"; do
-    read -r answer connections rps p99 <<<"$row"
-    printf '%-9s %5d | %12.0f %12.2f\n' "$answer" "$connections" "$rps" "$p99"
-done
 declare -A uncached_rps
 for row in "${uncached[@]}"; do
     read -r answer connections rps p99 <<<"$row"
+    printf '%-9s %5d | %12.0f %12.2f\n' "$answer" "$connections" "$rps" "$p99"
     uncached_rps[$answer$connections]=$rps
 done
 for connections in 1 100; do
